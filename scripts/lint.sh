@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# clang-format (check only) and clang-tidy over the project's own sources.
+set -euo pipefail
+build=${1:-build}
+cd "$(dirname "$0")/.."
+mapfile -t files < <(git ls-files '*.cpp' '*.h')
+clang-format --dry-run --Werror "${files[@]}"
+mapfile -t units < <(git ls-files '*.cpp')
+clang-tidy -p "$build" --quiet "${units[@]}" 2>/dev/null
+echo "lint: clean"

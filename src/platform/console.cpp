@@ -1,0 +1,247 @@
+#include "platform/console.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+namespace bq {
+
+Console::Console(Display& display, Keyboard& keyboard, Host& host)
+    : display_(display), keyboard_(keyboard), host_(host) {}
+
+Console::~Console() { closeAllFiles(); }
+
+void Console::resetForMode(std::uint8_t attr) {
+  attr_ = attr;
+  row_ = 1;
+  col_ = 1;
+}
+
+void Console::setColor(int fg, std::optional<int> bg) {
+  if (display_.mode() == ScreenMode::graphics) {
+    attr_ = static_cast<std::uint8_t>(fg & 0x0F);
+    // The graphics mode's background is the colour shown for attribute 0.
+    if (bg) display_.setPaletteEntry(0, *bg);
+    return;
+  }
+  const int back = bg ? (*bg & 0x07) : ((attr_ >> 4) & 0x07);
+  attr_ = static_cast<std::uint8_t>((fg & 0x0F) | (back << 4) | ((fg & 0x10) ? 0x80 : 0));
+}
+
+void Console::moveCursor(int row, int col) {
+  row_ = std::clamp(row, 1, kRows);
+  col_ = std::clamp(col, 1, kColumns);
+}
+
+void Console::newLine() {
+  col_ = 1;
+  if (row_ == kRows) {
+    display_.scrollUp(attr_);
+  } else {
+    ++row_;
+  }
+}
+
+void Console::putChar(std::uint8_t ch) {
+  if (col_ > kColumns) newLine();
+  display_.setCell(row_, col_, Cell{ch, attr_});
+  ++col_;
+}
+
+void Console::printText(std::string_view text, bool lineEnd) {
+  // A text that fits on one row but not on the rest of this one starts on the next row.
+  const int len = static_cast<int>(text.size());
+  if (len > 0 && len <= kColumns && col_ > 1 && col_ + len - 1 > kColumns) newLine();
+  for (char c : text) putChar(static_cast<std::uint8_t>(c));
+  if (lineEnd) newLine();
+}
+
+void Console::printNumber(long value, bool lineEnd) {
+  std::string s = value < 0 ? "-" : " ";
+  s += std::to_string(value < 0 ? -value : value);
+  s += ' ';
+  printText(s, lineEnd);
+}
+
+void Console::printAtColumn(int col) {
+  col = std::clamp(col, 1, kColumns);
+  if (col < col_) newLine();
+  while (col_ < col) putChar(' ');
+}
+
+void Console::clearScreen() {
+  display_.clear(attr_);
+  row_ = 1;
+  col_ = 1;
+}
+
+std::string Console::readKey() {
+  host_.pollEvents();
+  auto k = keyboard_.take();
+  if (!k) return {};
+  if (k->ch == 0) return std::string{'\0', static_cast<char>(k->scan)};
+  return std::string(1, static_cast<char>(k->ch));
+}
+
+void Console::idle() { host_.waitEvent(std::nullopt); }
+
+std::string Console::waitForKey() {
+  for (;;) {
+    checkPoint();
+    std::string k = readKey();
+    if (!k.empty()) return k;
+    idle();
+  }
+}
+
+void Console::waitUntilKeyWaiting() {
+  for (;;) {
+    checkPoint();
+    if (keyWaiting()) return;
+    idle();
+  }
+}
+
+void Console::waitWhile(const std::function<bool()>& condition) {
+  for (;;) {
+    checkPoint();
+    if (!condition()) return;
+    idle();
+  }
+}
+
+std::string Console::readLine(std::string_view prompt) {
+  printText(prompt);
+  std::string line;
+  // Where each echoed character stands, so editing can take it back even across rows.
+  std::vector<std::pair<int, int>> at;
+  auto removeLast = [&] {
+    auto [r, c] = at.back();
+    at.pop_back();
+    line.pop_back();
+    if (r >= 1) display_.setCell(r, c, Cell{' ', attr_});
+    row_ = std::max(r, 1);
+    col_ = c;
+  };
+  for (;;) {
+    display_.showCursor(row_, std::min(col_, kColumns));
+    std::string k;
+    try {
+      k = waitForKey();
+    } catch (...) {
+      display_.hideCursor();
+      throw;
+    }
+    display_.hideCursor();
+    if (k.size() == 2) {
+      if (k[1] == static_cast<char>(scan::kLeft) && !line.empty()) removeLast();
+      continue;
+    }
+    const auto ch = static_cast<std::uint8_t>(k[0]);
+    if (ch == '\r') {
+      newLine();
+      return line;
+    }
+    if (ch == 8) {
+      if (!line.empty()) removeLast();
+    } else if (ch == 27) {
+      while (!line.empty()) removeLast();
+    } else if (ch >= 0x20 && ch != 0x7F && static_cast<int>(line.size()) < kMaxLineLength) {
+      if (col_ > kColumns) {
+        const int before = row_;
+        newLine();
+        if (row_ == before) {
+          for (auto& p : at) --p.first;  // the screen scrolled under the line
+        }
+      }
+      at.emplace_back(row_, col_);
+      line += static_cast<char>(ch);
+      display_.setCell(row_, col_, Cell{ch, attr_});
+      ++col_;
+    }
+  }
+}
+
+void Console::setKeyHandler(int trap, Keyboard::Handler handler) {
+  keyboard_.setHandler(trap, std::move(handler));
+}
+void Console::enableKeyTrap(int trap) { keyboard_.enableTrap(trap); }
+void Console::disableKeyTrap(int trap) { keyboard_.disableTrap(trap); }
+void Console::defineUserKey(int trap, std::uint8_t shifts, std::uint8_t scanCode) {
+  keyboard_.defineUserKey(trap, shifts, scanCode);
+}
+
+void Console::checkPoint() {
+  host_.pollEvents();
+  keyboard_.runPendingHandlers();
+}
+
+void Console::beep() { host_.beep(); }
+
+void Console::delaySeconds(double seconds) {
+  const auto n = static_cast<long long>(std::nearbyint(seconds * kTicksPerSecond));
+  const std::uint64_t target = host_.ticks() + static_cast<std::uint64_t>(std::max(n, 0LL));
+  for (;;) {
+    checkPoint();
+    if (host_.ticks() >= target) return;
+    host_.waitEvent(target);
+  }
+}
+
+double Console::timerSeconds() { return host_.timeOfDay(); }
+
+double Console::randomUnit() {
+  return static_cast<double>(random_() >> 11) * 0x1.0p-53;
+}
+
+void Console::seedRandom(double seed) {
+  std::uint64_t bits = 0;
+  static_assert(sizeof bits == sizeof seed);
+  std::memcpy(&bits, &seed, sizeof bits);
+  random_.seed(bits);
+}
+
+void Console::openRecordFile(const std::string& name, int fileNumber, int recordLength) {
+  if (files_.count(fileNumber)) throw FatalError("file number " + std::to_string(fileNumber) + " is already open");
+  // The game only reads, so an existing file opens read-only; a missing one is created empty.
+  std::FILE* f = std::fopen(name.c_str(), "rb");
+  if (f == nullptr && errno == ENOENT) {
+    if (std::FILE* created = std::fopen(name.c_str(), "ab")) {
+      std::fclose(created);
+      f = std::fopen(name.c_str(), "rb");
+    }
+  }
+  if (f == nullptr) throw FatalError(name + ": cannot be opened or created: " + std::strerror(errno));
+  RecordFile rf;
+  rf.file = f;
+  rf.name = name;
+  rf.length = recordLength;
+  rf.buffer.assign(static_cast<std::size_t>(recordLength), 0);
+  files_.emplace(fileNumber, std::move(rf));
+}
+
+std::span<const std::uint8_t> Console::getRecord(int fileNumber, int record) {
+  auto it = files_.find(fileNumber);
+  if (it == files_.end()) throw FatalError("file number " + std::to_string(fileNumber) + " is not open");
+  RecordFile& rf = it->second;
+  std::fill(rf.buffer.begin(), rf.buffer.end(), 0);
+  if (record < 1) throw FatalError(rf.name + ": bad record number " + std::to_string(record));
+  const long offset = static_cast<long>(record - 1) * rf.length;
+  if (std::fseek(rf.file, offset, SEEK_SET) != 0) throw FatalError(rf.name + ": cannot seek: " + std::strerror(errno));
+  std::fread(rf.buffer.data(), 1, rf.buffer.size(), rf.file);
+  if (std::ferror(rf.file)) throw FatalError(rf.name + ": cannot be read: " + std::strerror(errno));
+  std::clearerr(rf.file);
+  return rf.buffer;
+}
+
+void Console::closeAllFiles() {
+  for (auto& [n, rf] : files_) std::fclose(rf.file);
+  files_.clear();
+}
+
+void Console::endProgram() {
+  closeAllFiles();
+  throw ProgramEnd{};
+}
+
+}  // namespace bq

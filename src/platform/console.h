@@ -1,0 +1,115 @@
+#pragma once
+// The console services: text, keys and key traps, sound, timing, chance, record files and the
+// end of the program. Texts are code page 437 bytes.
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+
+namespace bq {
+
+// Thrown by endProgram; the program's main catches it and returns 0.
+struct ProgramEnd {};
+
+// A failure the program cannot go on from (a file that cannot be read); main reports it.
+class FatalError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+inline constexpr int kMaxLineLength = 255;
+
+class Console {
+ public:
+  Console(Display& display, Keyboard& keyboard, Host& host);
+  ~Console();
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  // Text. Rows and columns from 1.
+  void setColor(int fg, std::optional<int> bg = std::nullopt);
+  void moveCursor(int row, int col);
+  void printText(std::string_view text, bool lineEnd = false);
+  void printNumber(long value, bool lineEnd = false);
+  void printAtColumn(int col);
+  void clearScreen();
+  void hideKeyLabels() {}  // the function-key labels are never shown
+  int cursorRow() const { return row_; }
+  int cursorCol() const { return col_; }
+  std::uint8_t textAttr() const { return attr_; }
+
+  // Keys. readKey never waits: "", one character, or "\0" and the scan code.
+  std::string readKey();
+  bool keyWaiting() const { return keyboard_.keyWaiting(); }
+  std::string readLine(std::string_view prompt);
+
+  // Waiting loops whose every pass is a check point and which sleep between passes.
+  std::string waitForKey();         // polls readKey until it returns a key
+  void waitUntilKeyWaiting();       // polls keyWaiting until it is true
+  void waitWhile(const std::function<bool()>& condition);
+
+  // Key traps.
+  void setKeyHandler(int trap, Keyboard::Handler handler);
+  void enableKeyTrap(int trap);
+  void disableKeyTrap(int trap);
+  void defineUserKey(int trap, std::uint8_t shifts, std::uint8_t scanCode);
+  // Takes in waiting input and runs the handlers of trapped keys that were pressed.
+  void checkPoint();
+
+  // Sound, time, chance.
+  void beep();
+  void delaySeconds(double seconds);
+  double timerSeconds();
+  double randomUnit();
+  void seedRandom(double seed);
+
+  // Record files: record r (from 1) of file n is bytes (r-1)*length to r*length-1.
+  void openRecordFile(const std::string& name, int fileNumber, int recordLength);
+  std::span<const std::uint8_t> getRecord(int fileNumber, int record);
+  void closeAllFiles();
+
+  [[noreturn]] void endProgram();
+
+  Display& display() { return display_; }
+  Keyboard& keyboard() { return keyboard_; }
+  Host& host() { return host_; }
+
+  // Used by the graphics services when the screen mode changes.
+  void resetForMode(std::uint8_t attr);
+  void setTextAttr(std::uint8_t attr) { attr_ = attr; }
+
+ private:
+  struct RecordFile {
+    std::FILE* file = nullptr;
+    std::string name;
+    int length = 0;
+    std::vector<std::uint8_t> buffer;
+  };
+
+  void newLine();
+  void putChar(std::uint8_t ch);
+  void idle();
+
+  Display& display_;
+  Keyboard& keyboard_;
+  Host& host_;
+  int row_ = 1;
+  int col_ = 1;  // 81 after the last column was written: the next character wraps
+  std::uint8_t attr_ = 0x07;
+  std::mt19937_64 random_{0};
+  std::map<int, RecordFile> files_;
+};
+
+}  // namespace bq

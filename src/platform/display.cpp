@@ -1,0 +1,190 @@
+#include "platform/display.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/font.h"
+
+namespace bq {
+
+namespace {
+
+// Spreads the bits of one plane byte to eight pixels: entry b holds pixel i's bit in byte i.
+constexpr std::array<std::uint64_t, 256> makeSpread() {
+  std::array<std::uint64_t, 256> t{};
+  for (int b = 0; b < 256; ++b) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) {
+      if (b & (0x80 >> i)) v |= std::uint64_t{1} << (8 * i);
+    }
+    t[b] = v;
+  }
+  return t;
+}
+constexpr auto kSpread = makeSpread();
+
+Rgba packRgba(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  const std::array<std::uint8_t, 4> bytes = {r, g, b, 0xFF};
+  Rgba out = 0;
+  std::memcpy(&out, bytes.data(), sizeof out);
+  return out;
+}
+
+}  // namespace
+
+Rgba egaColour(int colour) {
+  auto level = [colour](int twoThirdsBit, int oneThirdBit) {
+    return static_cast<std::uint8_t>(((colour >> twoThirdsBit) & 1) * 0xAA +
+                                     ((colour >> oneThirdBit) & 1) * 0x55);
+  };
+  return packRgba(level(2, 5), level(1, 4), level(0, 3));
+}
+
+std::array<std::uint8_t, 16> defaultPalette() {
+  return {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+}
+
+Display::Display() { reset(ScreenMode::text, 0x07); }
+
+void Display::reset(ScreenMode mode, std::uint8_t clearAttr) {
+  mode_ = mode;
+  palette_ = defaultPalette();
+  planeMask_ = 0x0F;
+  cursorShown_ = false;
+  clear(clearAttr);
+}
+
+void Display::clear(std::uint8_t clearAttr) {
+  text_.fill(Cell{' ', clearAttr});
+  for (auto& p : planes_) p.fill(0);
+  ++generation_;
+}
+
+void Display::setCell(int row, int col, Cell c) {
+  if (row < 1 || row > kRows || col < 1 || col > kColumns) return;
+  text_[index(row, col)] = c;
+  if (mode_ == ScreenMode::graphics) drawGlyphToPlanes(row, col, c);
+  ++generation_;
+}
+
+void Display::drawGlyphToPlanes(int row, int col, Cell c) {
+  // The BIOS draws a text cell whole: glyph pixels in the attribute, the rest in attribute 0.
+  const auto& glyph = cp437Font()[c.ch];
+  const int attr = c.attr & 0x0F;
+  const int base = (row - 1) * kCellHeight * kPlaneBytesPerRow + (col - 1);
+  for (int r = 0; r < kCellHeight; ++r) {
+    const int at = base + r * kPlaneBytesPerRow;
+    for (int p = 0; p < 4; ++p) planes_[p][at] = (attr >> p) & 1 ? glyph[r] : 0;
+  }
+}
+
+void Display::scrollUp(std::uint8_t clearAttr) {
+  std::copy(text_.begin() + kColumns, text_.end(), text_.begin());
+  std::fill(text_.end() - kColumns, text_.end(), Cell{' ', clearAttr});
+  if (mode_ == ScreenMode::graphics) {
+    constexpr int kRowBytes = kCellHeight * kPlaneBytesPerRow;
+    for (auto& p : planes_) {
+      std::copy(p.begin() + kRowBytes, p.end(), p.begin());
+      std::fill(p.end() - kRowBytes, p.end(), 0);
+    }
+  }
+  ++generation_;
+}
+
+int Display::pixel(int x, int y) const {
+  if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return -1;
+  const int at = y * kPlaneBytesPerRow + x / 8;
+  const int bit = 0x80 >> (x % 8);
+  int attr = 0;
+  for (int p = 0; p < 4; ++p) {
+    if (planes_[p][at] & bit) attr |= 1 << p;
+  }
+  return attr;
+}
+
+void Display::setPixel(int x, int y, int attr) {
+  if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return;
+  const int at = y * kPlaneBytesPerRow + x / 8;
+  const auto bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
+  for (int p = 0; p < 4; ++p) {
+    if (!(planeMask_ & (1 << p))) continue;
+    if (attr & (1 << p)) {
+      planes_[p][at] |= bit;
+    } else {
+      planes_[p][at] &= static_cast<std::uint8_t>(~bit);
+    }
+  }
+  ++generation_;
+}
+
+void Display::writePlaneByte(int offset, std::uint8_t value) {
+  if (offset < 0 || offset >= kPlaneSize) return;
+  for (int p = 0; p < 4; ++p) {
+    if (planeMask_ & (1 << p)) planes_[p][offset] = value;
+  }
+  ++generation_;
+}
+
+void Display::setPaletteEntry(int attr, int colour) {
+  palette_[attr & 15] = static_cast<std::uint8_t>(colour & 63);
+  ++generation_;
+}
+
+void Display::showCursor(int row, int col) {
+  cursorShown_ = true;
+  cursorRow_ = row;
+  cursorCol_ = col;
+  ++generation_;
+}
+
+void Display::hideCursor() {
+  if (!cursorShown_) return;
+  cursorShown_ = false;
+  ++generation_;
+}
+
+bool Display::hasBlinkingContent() const {
+  if (mode_ != ScreenMode::text) return false;
+  return std::any_of(text_.begin(), text_.end(), [](Cell c) { return (c.attr & 0x80) != 0; });
+}
+
+void Display::render(std::span<Rgba, kScreenWidth * kScreenHeight> out, bool blinkOn) const {
+  if (mode_ == ScreenMode::text) {
+    renderText(out, blinkOn);
+  } else {
+    renderGraphics(out);
+  }
+}
+
+void Display::renderText(std::span<Rgba, kScreenWidth * kScreenHeight> out, bool blinkOn) const {
+  std::array<Rgba, 16> colours{};
+  for (int i = 0; i < 16; ++i) colours[i] = egaColour(palette_[i]);
+  const auto& font = cp437Font();
+  for (int row = 0; row < kRows; ++row) {
+    for (int col = 0; col < kColumns; ++col) {
+      const Cell c = text_[row * kColumns + col];
+      const Rgba bg = colours[(c.attr >> 4) & 0x07];
+      const Rgba fg = (c.attr & 0x80) && !blinkOn ? bg : colours[c.attr & 0x0F];
+      const bool cursorHere = cursorShown_ && blinkOn && row + 1 == cursorRow_ && col + 1 == cursorCol_;
+      Rgba* dst = out.data() + row * kCellHeight * kScreenWidth + col * kCellWidth;
+      for (int r = 0; r < kCellHeight; ++r, dst += kScreenWidth) {
+        // The PC's cursor is an underline on the cell's last two scan lines but one.
+        const std::uint8_t bits = cursorHere && (r == 11 || r == 12) ? 0xFF : font[c.ch][r];
+        for (int i = 0; i < 8; ++i) dst[i] = bits & (0x80 >> i) ? fg : bg;
+      }
+    }
+  }
+}
+
+void Display::renderGraphics(std::span<Rgba, kScreenWidth * kScreenHeight> out) const {
+  std::array<Rgba, 16> colours{};
+  for (int i = 0; i < 16; ++i) colours[i] = egaColour(palette_[i]);
+  Rgba* dst = out.data();
+  for (int at = 0; at < kPlaneSize; ++at, dst += 8) {
+    const std::uint64_t attrs = kSpread[planes_[0][at]] | (kSpread[planes_[1][at]] << 1) |
+                                (kSpread[planes_[2][at]] << 2) | (kSpread[planes_[3][at]] << 3);
+    for (int i = 0; i < 8; ++i) dst[i] = colours[(attrs >> (8 * i)) & 0x0F];
+  }
+}
+
+}  // namespace bq

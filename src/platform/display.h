@@ -1,0 +1,98 @@
+#pragma once
+// The emulated video hardware: an 80x25 text screen and a 640x350, 16-colour graphics screen of
+// four bit planes behind a 64-colour palette. It holds state and renders it; the console and
+// graphics services decide what to write.
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace bq {
+
+inline constexpr int kColumns = 80;
+inline constexpr int kRows = 25;
+inline constexpr int kCellWidth = 8;
+inline constexpr int kCellHeight = 14;
+inline constexpr int kScreenWidth = 640;
+inline constexpr int kScreenHeight = 350;
+inline constexpr int kPlaneBytesPerRow = kScreenWidth / 8;
+inline constexpr int kPlaneSize = kPlaneBytesPerRow * kScreenHeight;  // 28,000 bytes
+
+enum class ScreenMode { text, graphics };
+
+struct Cell {
+  std::uint8_t ch = ' ';
+  std::uint8_t attr = 0x07;  // foreground + 16 x background, bit 7 blinks (text mode)
+  bool operator==(const Cell&) const = default;
+};
+
+// 0xRRGGBBAA-free packing: one pixel as bytes R, G, B, A in memory order.
+using Rgba = std::uint32_t;
+
+// The colour an EGA palette entry (0-63) shows: bits 0-2 add blue, green, red at two thirds,
+// bits 3-5 at one third.
+Rgba egaColour(int colour);
+
+// The palette the graphics mode starts with; the text mode's colours are the same.
+std::array<std::uint8_t, 16> defaultPalette();
+
+class Display {
+ public:
+  Display();
+
+  ScreenMode mode() const { return mode_; }
+  // Puts the hardware into a mode: clears the screen and restores the start palette.
+  void reset(ScreenMode mode, std::uint8_t clearAttr);
+
+  // Text grid, rows and columns from 1.
+  Cell cell(int row, int col) const { return text_[index(row, col)]; }
+  void setCell(int row, int col, Cell c);
+  // Moves rows 2-25 up one and blanks row 25 (in the graphics mode the pixels move too).
+  void scrollUp(std::uint8_t clearAttr);
+  void clear(std::uint8_t clearAttr);
+
+  // Graphics planes.
+  std::uint8_t planeMask() const { return planeMask_; }
+  void setPlaneMask(std::uint8_t mask) { planeMask_ = mask & 0x0F; }
+  int pixel(int x, int y) const;  // attribute 0-15; -1 outside the screen
+  void setPixel(int x, int y, int attr);  // through the plane mask; ignored outside the screen
+  // A CPU write of one byte to video memory at offset, reaching the planes the mask enables.
+  void writePlaneByte(int offset, std::uint8_t value);
+  std::span<const std::uint8_t, kPlaneSize> plane(int p) const { return planes_[p]; }
+
+  int paletteEntry(int attr) const { return palette_[attr & 15]; }
+  void setPaletteEntry(int attr, int colour);
+
+  // Text cursor shown while a line is edited.
+  void showCursor(int row, int col);
+  void hideCursor();
+  bool cursorShown() const { return cursorShown_; }
+
+  // True when something on the text screen blinks, so the picture changes with the blink phase.
+  bool hasBlinkingContent() const;
+
+  // Renders what the monitor shows into 640x350 pixels. blinkOn is the phase of blinking
+  // text and of the cursor.
+  void render(std::span<Rgba, kScreenWidth * kScreenHeight> out, bool blinkOn) const;
+
+  // Bumped on every change, so a host redraws only when something changed.
+  std::uint64_t generation() const { return generation_; }
+
+ private:
+  static int index(int row, int col) { return (row - 1) * kColumns + (col - 1); }
+  void drawGlyphToPlanes(int row, int col, Cell c);
+  void renderText(std::span<Rgba, kScreenWidth * kScreenHeight> out, bool blinkOn) const;
+  void renderGraphics(std::span<Rgba, kScreenWidth * kScreenHeight> out) const;
+
+  ScreenMode mode_ = ScreenMode::text;
+  std::array<Cell, kColumns * kRows> text_{};
+  std::array<std::array<std::uint8_t, kPlaneSize>, 4> planes_{};
+  std::array<std::uint8_t, 16> palette_{};
+  std::uint8_t planeMask_ = 0x0F;
+  bool cursorShown_ = false;
+  int cursorRow_ = 1;
+  int cursorCol_ = 1;
+  std::uint64_t generation_ = 0;
+};
+
+}  // namespace bq

@@ -1,0 +1,38 @@
+#pragma once
+// What a host gives the emulated PC: time, key events, sound and a place to show the screen.
+// Two hosts exist: the SDL window and the scripted host of tests and the replay tool.
+
+#include <cstdint>
+#include <optional>
+
+namespace bq {
+
+class Display;
+class Keyboard;
+
+// The PC's clock runs at 1,193,182 / 65,536 ticks per second.
+inline constexpr double kTicksPerSecond = 18.20648193359375;
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Called once by the platform before anything else.
+  virtual void attach(Display& display, Keyboard& keyboard) = 0;
+
+  // Clock ticks since the program started.
+  virtual std::uint64_t ticks() = 0;
+  // Seconds since local midnight.
+  virtual double timeOfDay() = 0;
+
+  // Delivers waiting input to the keyboard without blocking; may show a changed screen.
+  virtual void pollEvents() = 0;
+  // Blocks until input arrives or, when untilTick is given, the clock reaches it. It may return
+  // early; callers test their condition again. Shows the screen first if it changed.
+  virtual void waitEvent(std::optional<std::uint64_t> untilTick) = 0;
+
+  // Starts the PC speaker's tone (about 800 Hz, 0.25 s) and returns at once.
+  virtual void beep() = 0;
+};
+
+}  // namespace bq
