@@ -132,7 +132,8 @@ int main(int argc, char** argv) {
       for (std::size_t f = 0; f < fonts.size() && !found; ++f) {
         for (char32_t name : names) {
           auto it = fonts[f].glyphs.find(name);
-          if (it == fonts[f].glyphs.end()) continue;
+          // Some fonts list a character but leave its glyph empty: that is a gap too.
+          if (it == fonts[f].glyphs.end() || it->second == Glyph{}) continue;
           table[b] = it->second;
           found = true;
           if (f > 0) std::printf("fontgen: glyph %d (U+%04X) from %s\n", b, static_cast<unsigned>(u), fonts[f].name.c_str());

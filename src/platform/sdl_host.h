@@ -1,0 +1,34 @@
+#pragma once
+// The game's window: shows the emulated screen as a PC monitor did (4:3, sharp pixels), turns
+// the user's keys into PC key presses and plays the speaker's beep.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "platform/host.h"
+
+namespace bq {
+
+class SdlHost : public Host {
+ public:
+  // Opens the window; throws FatalError when there is no display to open it on.
+  SdlHost();
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  void attach(Display& display, Keyboard& keyboard) override;
+  std::uint64_t ticks() override;
+  double timeOfDay() override;
+  // Both throw ProgramEnd when the window is closed.
+  void pollEvents() override;
+  void waitEvent(std::optional<std::uint64_t> untilTick) override;
+  void beep() override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace bq
