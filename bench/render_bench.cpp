@@ -1,1 +1,98 @@
+// Rendering and drawing costs of the emulated screen. A frame should take under 0.3 ms on one
+// core; a plain copy of a frame's bytes is the floor to compare with.
+
 #include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/scripted_host.h"
+
+namespace bq {
+namespace {
+
+struct BenchPc {
+  std::ostringstream out;
+  ScriptedHost host{Script{}, out};
+  Platform pc{host};
+};
+
+using Frame = std::vector<Rgba>;
+std::span<Rgba, kScreenWidth * kScreenHeight> view(Frame& f) {
+  return std::span<Rgba, kScreenWidth * kScreenHeight>(f.data(), f.size());
+}
+
+void textFrame(benchmark::State& state) {
+  BenchPc b;
+  for (int r = 1; r <= kRows; ++r) {
+    for (int c = 1; c <= kColumns; ++c) b.pc.display.setCell(r, c, Cell{static_cast<std::uint8_t>(r * c), static_cast<std::uint8_t>(r + c)});
+  }
+  Frame f(kScreenWidth * kScreenHeight);
+  for (auto _ : state) {
+    b.pc.display.render(view(f), true);
+    benchmark::DoNotOptimize(f.data());
+  }
+}
+BENCHMARK(textFrame);
+
+void graphicsFrame(benchmark::State& state) {
+  BenchPc b;
+  b.pc.graphics.setScreenMode(ScreenMode::graphics);
+  for (int i = 0; i < 16; ++i) b.pc.graphics.fillBox(i * 40, 0, i * 40 + 39, 349, i);
+  Frame f(kScreenWidth * kScreenHeight);
+  for (auto _ : state) {
+    b.pc.display.render(view(f), true);
+    benchmark::DoNotOptimize(f.data());
+  }
+}
+BENCHMARK(graphicsFrame);
+
+void frameCopyFloor(benchmark::State& state) {
+  Frame src(kScreenWidth * kScreenHeight, 0x11223344), dst(src.size());
+  for (auto _ : state) {
+    std::memcpy(dst.data(), src.data(), src.size() * sizeof(Rgba));
+    benchmark::DoNotOptimize(dst.data());
+  }
+}
+BENCHMARK(frameCopyFloor);
+
+void fullScreenFloodFill(benchmark::State& state) {
+  BenchPc b;
+  b.pc.graphics.setScreenMode(ScreenMode::graphics);
+  int attr = 1;
+  for (auto _ : state) {
+    b.pc.graphics.floodFill(320, 175, attr);
+    attr = attr % 15 + 1;
+  }
+}
+BENCHMARK(fullScreenFloodFill);
+
+void loadTitle(benchmark::State& state) {
+  const auto dir = std::filesystem::temp_directory_path() / "bq-bench-title";
+  std::filesystem::create_directories(dir);
+  const auto file = dir / "plane";
+  {
+    std::ofstream f(file, std::ios::binary);
+    const char header[] = {'\xFD', 0, '\xA0', 0, 0, 0x60, 0x6D};
+    f.write(header, sizeof header);
+    std::vector<char> data(kPlaneSize, '\x5A');
+    f.write(data.data(), static_cast<std::streamsize>(data.size()));
+  }
+  BenchPc b;
+  b.pc.graphics.setScreenMode(ScreenMode::graphics);
+  for (auto _ : state) {
+    for (int mask : {1, 2, 4, 8}) {
+      b.pc.graphics.setPlaneMask(mask);
+      b.pc.graphics.loadPlanePicture(file.string());
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(loadTitle);
+
+}  // namespace
+}  // namespace bq
