@@ -29,7 +29,9 @@ std::span<Rgba, kScreenWidth * kScreenHeight> view(Frame& f) {
 void textFrame(benchmark::State& state) {
   BenchPc b;
   for (int r = 1; r <= kRows; ++r) {
-    for (int c = 1; c <= kColumns; ++c) b.pc.display.setCell(r, c, Cell{static_cast<std::uint8_t>(r * c), static_cast<std::uint8_t>(r + c)});
+    for (int c = 1; c <= kColumns; ++c)
+      b.pc.display.setCell(
+          r, c, Cell{static_cast<std::uint8_t>(r * c), static_cast<std::uint8_t>(r + c)});
   }
   Frame f(kScreenWidth * kScreenHeight);
   for (auto _ : state) {

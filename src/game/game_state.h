@@ -21,8 +21,8 @@ inline constexpr int kJourneySquares = 20;
 inline constexpr int kQuestionsPerGame = 450;
 
 struct PlayerRecord {
-  std::string name;          // code page 437, at most 14 characters
-  std::int32_t points = 0;   // 100 x level per right answer
+  std::string name;         // code page 437, at most 14 characters
+  std::int32_t points = 0;  // 100 x level per right answer
   std::int16_t rightCount = 0;
   std::int16_t askedCount = 0;
   std::int16_t journeySquare = 1;

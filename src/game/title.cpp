@@ -14,7 +14,8 @@ void showTitle(Game& g) {
     const char* name;
     int mask;
   };
-  constexpr std::array<PlaneFile, 4> kPlanes = {{{"blue", 1}, {"green", 2}, {"red", 4}, {"bright", 8}}};
+  constexpr std::array<PlaneFile, 4> kPlanes = {
+      {{"blue", 1}, {"green", 2}, {"red", 4}, {"bright", 8}}};
   for (const PlaneFile& p : kPlanes) {
     con.checkPoint();
     gfx.setPlaneMask(p.mask);

@@ -57,7 +57,8 @@ TEST_F(TitleTest, ShowsThePictureAndThePromptThenSwitchesToText) {
   const auto lines = [&] {
     std::vector<std::string> out;
     std::size_t at = 0;
-    for (std::size_t nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1) out.push_back(text.substr(at, nl - at));
+    for (std::size_t nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1)
+      out.push_back(text.substr(at, nl - at));
     return out;
   }();
   ASSERT_EQ(lines.size(), 51u);
@@ -84,7 +85,8 @@ TEST_F(TitleTest, PlanesGoThroughTheirMasks) {
   testing::TestPc look("text x.txt\n");
   Game g2(look.pc);
   EXPECT_THROW(showTitle(g2), ScriptExhausted);
-  for (int band = 0; band < 4; ++band) EXPECT_EQ(look.display().pixel(100, band * 50 + 10), band + 1) << band;
+  for (int band = 0; band < 4; ++band)
+    EXPECT_EQ(look.display().pixel(100, band * 50 + 10), band + 1) << band;
   EXPECT_EQ(look.display().pixel(100, 300), 0);
   EXPECT_EQ(look.display().planeMask(), 15);
 }

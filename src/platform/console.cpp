@@ -9,7 +9,9 @@ namespace bq {
 Console::Console(Display& display, Keyboard& keyboard, Host& host)
     : display_(display), keyboard_(keyboard), host_(host) {}
 
-Console::~Console() { closeAllFiles(); }
+Console::~Console() {
+  closeAllFiles();
+}
 
 void Console::resetForMode(std::uint8_t attr) {
   attr_ = attr;
@@ -83,7 +85,9 @@ std::string Console::readKey() {
   return std::string(1, static_cast<char>(k->ch));
 }
 
-void Console::idle() { host_.waitEvent(std::nullopt); }
+void Console::idle() {
+  host_.waitEvent(std::nullopt);
+}
 
 std::string Console::waitForKey() {
   for (;;) {
@@ -165,8 +169,12 @@ std::string Console::readLine(std::string_view prompt) {
 void Console::setKeyHandler(int trap, Keyboard::Handler handler) {
   keyboard_.setHandler(trap, std::move(handler));
 }
-void Console::enableKeyTrap(int trap) { keyboard_.enableTrap(trap); }
-void Console::disableKeyTrap(int trap) { keyboard_.disableTrap(trap); }
+void Console::enableKeyTrap(int trap) {
+  keyboard_.enableTrap(trap);
+}
+void Console::disableKeyTrap(int trap) {
+  keyboard_.disableTrap(trap);
+}
 void Console::defineUserKey(int trap, std::uint8_t shifts, std::uint8_t scanCode) {
   keyboard_.defineUserKey(trap, shifts, scanCode);
 }
@@ -176,7 +184,9 @@ void Console::checkPoint() {
   keyboard_.runPendingHandlers();
 }
 
-void Console::beep() { host_.beep(); }
+void Console::beep() {
+  host_.beep();
+}
 
 void Console::delaySeconds(double seconds) {
   const auto n = static_cast<long long>(std::nearbyint(seconds * kTicksPerSecond));
@@ -188,7 +198,9 @@ void Console::delaySeconds(double seconds) {
   }
 }
 
-double Console::timerSeconds() { return host_.timeOfDay(); }
+double Console::timerSeconds() {
+  return host_.timeOfDay();
+}
 
 double Console::randomUnit() {
   return static_cast<double>(random_() >> 11) * 0x1.0p-53;
@@ -202,7 +214,8 @@ void Console::seedRandom(double seed) {
 }
 
 void Console::openRecordFile(const std::string& name, int fileNumber, int recordLength) {
-  if (files_.count(fileNumber)) throw FatalError("file number " + std::to_string(fileNumber) + " is already open");
+  if (files_.count(fileNumber))
+    throw FatalError("file number " + std::to_string(fileNumber) + " is already open");
   // The game only reads, so an existing file opens read-only; a missing one is created empty.
   std::FILE* f = std::fopen(name.c_str(), "rb");
   if (f == nullptr && errno == ENOENT) {
@@ -211,7 +224,8 @@ void Console::openRecordFile(const std::string& name, int fileNumber, int record
       f = std::fopen(name.c_str(), "rb");
     }
   }
-  if (f == nullptr) throw FatalError(name + ": cannot be opened or created: " + std::strerror(errno));
+  if (f == nullptr)
+    throw FatalError(name + ": cannot be opened or created: " + std::strerror(errno));
   RecordFile rf;
   rf.file = f;
   rf.name = name;
@@ -222,12 +236,14 @@ void Console::openRecordFile(const std::string& name, int fileNumber, int record
 
 std::span<const std::uint8_t> Console::getRecord(int fileNumber, int record) {
   auto it = files_.find(fileNumber);
-  if (it == files_.end()) throw FatalError("file number " + std::to_string(fileNumber) + " is not open");
+  if (it == files_.end())
+    throw FatalError("file number " + std::to_string(fileNumber) + " is not open");
   RecordFile& rf = it->second;
   std::fill(rf.buffer.begin(), rf.buffer.end(), 0);
   if (record < 1) throw FatalError(rf.name + ": bad record number " + std::to_string(record));
   const long offset = static_cast<long>(record - 1) * rf.length;
-  if (std::fseek(rf.file, offset, SEEK_SET) != 0) throw FatalError(rf.name + ": cannot seek: " + std::strerror(errno));
+  if (std::fseek(rf.file, offset, SEEK_SET) != 0)
+    throw FatalError(rf.name + ": cannot seek: " + std::strerror(errno));
   std::fread(rf.buffer.data(), 1, rf.buffer.size(), rf.file);
   if (std::ferror(rf.file)) throw FatalError(rf.name + ": cannot be read: " + std::strerror(errno));
   std::clearerr(rf.file);

@@ -56,8 +56,8 @@ class Console {
   std::string readLine(std::string_view prompt);
 
   // Waiting loops whose every pass is a check point and which sleep between passes.
-  std::string waitForKey();         // polls readKey until it returns a key
-  void waitUntilKeyWaiting();       // polls keyWaiting until it is true
+  std::string waitForKey();    // polls readKey until it returns a key
+  void waitUntilKeyWaiting();  // polls keyWaiting until it is true
   void waitWhile(const std::function<bool()>& condition);
 
   // Key traps.

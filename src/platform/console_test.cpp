@@ -59,7 +59,8 @@ TEST(ConsolePrint, NumbersHaveASignPlaceAndATrailingBlank) {
     long value;
     std::string shown;
   };
-  for (const Case& c : {Case{100, " 100 "}, Case{0, " 0 "}, Case{-7, "-7 "}, Case{32767, " 32767 "}}) {
+  for (const Case& c :
+       {Case{100, " 100 "}, Case{0, " 0 "}, Case{-7, "-7 "}, Case{32767, " 32767 "}}) {
     TestPc t;
     t.con().printText("[");
     t.con().printNumber(c.value);

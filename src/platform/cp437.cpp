@@ -52,7 +52,9 @@ const Tables& tables() {
 
 }  // namespace
 
-char32_t cp437ToUnicode(std::uint8_t byte) { return tables().toUnicode[byte]; }
+char32_t cp437ToUnicode(std::uint8_t byte) {
+  return tables().toUnicode[byte];
+}
 
 std::optional<std::uint8_t> unicodeToCp437(char32_t ch) {
   if (ch < 0x20) return std::nullopt;

@@ -12,9 +12,9 @@ TEST(Cp437, MapsBothWaysIncludingBoxesAndLetters) {
     char32_t unicode;
     int byte;
   };
-  for (Case c : {Case{U'A', 'A'}, Case{U'ä', 0x84}, Case{U'é', 0x82}, Case{U'ñ', 0xA4}, Case{U'å', 0x86},
-                 Case{U'ç', 0x87}, Case{U'Ä', 0x8E}, Case{U'═', 205}, Case{U'╔', 201}, Case{U'┌', 218},
-                 Case{U'☺', 1}, Case{U'⌂', 127}}) {
+  for (Case c : {Case{U'A', 'A'}, Case{U'ä', 0x84}, Case{U'é', 0x82}, Case{U'ñ', 0xA4},
+                 Case{U'å', 0x86}, Case{U'ç', 0x87}, Case{U'Ä', 0x8E}, Case{U'═', 205},
+                 Case{U'╔', 201}, Case{U'┌', 218}, Case{U'☺', 1}, Case{U'⌂', 127}}) {
     EXPECT_EQ(cp437ToUnicode(static_cast<std::uint8_t>(c.byte)), c.unicode) << c.byte;
     if (c.byte >= 0x20) {
       EXPECT_EQ(unicodeToCp437(c.unicode), c.byte) << c.byte;

@@ -44,7 +44,9 @@ std::array<std::uint8_t, 16> defaultPalette() {
   return {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 }
 
-Display::Display() { reset(ScreenMode::text, 0x07); }
+Display::Display() {
+  reset(ScreenMode::text, 0x07);
+}
 
 void Display::reset(ScreenMode mode, std::uint8_t clearAttr) {
   mode_ = mode;
@@ -165,7 +167,8 @@ void Display::renderText(std::span<Rgba, kScreenWidth * kScreenHeight> out, bool
       const Cell c = text_[row * kColumns + col];
       const Rgba bg = colours[(c.attr >> 4) & 0x07];
       const Rgba fg = (c.attr & 0x80) && !blinkOn ? bg : colours[c.attr & 0x0F];
-      const bool cursorHere = cursorShown_ && blinkOn && row + 1 == cursorRow_ && col + 1 == cursorCol_;
+      const bool cursorHere =
+          cursorShown_ && blinkOn && row + 1 == cursorRow_ && col + 1 == cursorCol_;
       Rgba* dst = out.data() + row * kCellHeight * kScreenWidth + col * kCellWidth;
       for (int r = 0; r < kCellHeight; ++r, dst += kScreenWidth) {
         // The PC's cursor is an underline on the cell's last two scan lines but one.

@@ -54,7 +54,7 @@ class Display {
   // Graphics planes.
   std::uint8_t planeMask() const { return planeMask_; }
   void setPlaneMask(std::uint8_t mask) { planeMask_ = mask & 0x0F; }
-  int pixel(int x, int y) const;  // attribute 0-15; -1 outside the screen
+  int pixel(int x, int y) const;          // attribute 0-15; -1 outside the screen
   void setPixel(int x, int y, int attr);  // through the plane mask; ignored outside the screen
   // A CPU write of one byte to video memory at offset, reaching the planes the mask enables.
   void writePlaneByte(int offset, std::uint8_t value);

@@ -16,7 +16,9 @@ void Graphics::setScreenMode(ScreenMode mode) {
   console_.resetForMode(attr);
 }
 
-void Graphics::setPalette(int attr, int colour) { display_.setPaletteEntry(attr, colour); }
+void Graphics::setPalette(int attr, int colour) {
+  display_.setPaletteEntry(attr, colour);
+}
 
 void Graphics::drawLine(int x1, int y1, int x2, int y2, int attr) {
   const int dx = std::abs(x2 - x1);
@@ -106,7 +108,8 @@ void Graphics::floodFill(int x, int y, int attr) {
   // A visited map keeps the fill finite even when the plane mask stops pixels from changing.
   std::vector<bool> seen(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, false);
   auto open = [&](int px, int py) {
-    return !seen[static_cast<std::size_t>(py) * kScreenWidth + px] && display_.pixel(px, py) != attr;
+    return !seen[static_cast<std::size_t>(py) * kScreenWidth + px] &&
+           display_.pixel(px, py) != attr;
   };
   std::vector<std::pair<int, int>> stack{{x, y}};
   while (!stack.empty()) {
@@ -133,13 +136,16 @@ void Graphics::floodFill(int x, int y, int attr) {
   }
 }
 
-void Graphics::setPlaneMask(int mask) { display_.setPlaneMask(static_cast<std::uint8_t>(mask)); }
+void Graphics::setPlaneMask(int mask) {
+  display_.setPlaneMask(static_cast<std::uint8_t>(mask));
+}
 
 void Graphics::loadPlanePicture(const std::string& fileName) {
   std::ifstream in(fileName, std::ios::binary);
   if (!in) throw FatalError(fileName + ": picture file not found");
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-  if (bytes.empty() || bytes[0] != 0xFD) throw FatalError(fileName + ": not a picture file (first byte is not 0xFD)");
+  if (bytes.empty() || bytes[0] != 0xFD)
+    throw FatalError(fileName + ": not a picture file (first byte is not 0xFD)");
   auto word = [&](std::size_t at) -> int {
     if (at + 1 >= bytes.size()) return 0;
     return bytes[at] | (bytes[at + 1] << 8);

@@ -24,7 +24,8 @@ TEST_F(GraphicsTest, LineIncludesBothEndsInAnyDirection) {
   struct Case {
     int x1, y1, x2, y2;
   };
-  for (Case c : {Case{10, 10, 20, 10}, Case{20, 30, 10, 25}, Case{5, 40, 5, 60}, Case{100, 100, 90, 130}}) {
+  for (Case c :
+       {Case{10, 10, 20, 10}, Case{20, 30, 10, 25}, Case{5, 40, 5, 60}, Case{100, 100, 90, 130}}) {
     TestPc fresh;
     fresh.gfx().setScreenMode(ScreenMode::graphics);
     fresh.gfx().drawLine(c.x1, c.y1, c.x2, c.y2, 9);
@@ -150,16 +151,22 @@ TEST_F(GraphicsTest, TextCellIsDrawnWholeInTheGraphicsMode) {
 
 struct PictureFile {
   std::string path;
-  explicit PictureFile(std::vector<std::uint8_t> bytes, std::string name = "plane.test") : path(std::move(name)) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+  explicit PictureFile(std::vector<std::uint8_t> bytes, std::string name = "plane.test")
+      : path(std::move(name)) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
   ~PictureFile() { std::remove(path.c_str()); }
 };
 
 std::vector<std::uint8_t> picture(int offset, int n, std::vector<std::uint8_t> data) {
-  std::vector<std::uint8_t> b = {0xFD, 0x00, 0xA0, static_cast<std::uint8_t>(offset & 0xFF),
-                                 static_cast<std::uint8_t>(offset >> 8), static_cast<std::uint8_t>(n & 0xFF),
+  std::vector<std::uint8_t> b = {0xFD,
+                                 0x00,
+                                 0xA0,
+                                 static_cast<std::uint8_t>(offset & 0xFF),
+                                 static_cast<std::uint8_t>(offset >> 8),
+                                 static_cast<std::uint8_t>(n & 0xFF),
                                  static_cast<std::uint8_t>(n >> 8)};
   b.insert(b.end(), data.begin(), data.end());
   return b;
@@ -170,7 +177,7 @@ TEST_F(GraphicsTest, PlanePictureWritesOnlyThePlanesOfTheMask) {
   t.gfx().setPlaneMask(4);
   t.gfx().loadPlanePicture(f.path);
   t.gfx().setPlaneMask(15);
-  EXPECT_EQ(px(0, 1), 4);   // bit 7 is the leftmost pixel
+  EXPECT_EQ(px(0, 1), 4);  // bit 7 is the leftmost pixel
   EXPECT_EQ(px(1, 1), 0);
   EXPECT_EQ(px(15, 1), 4);
   EXPECT_EQ(px(16, 1), 0);

@@ -10,7 +10,9 @@
 namespace bq {
 namespace {
 
-KeyPress key(const std::string& name, std::uint8_t locks = 0) { return keyFromName(name, locks); }
+KeyPress key(const std::string& name, std::uint8_t locks = 0) {
+  return keyFromName(name, locks);
+}
 
 TEST(KeyNames, ExtendedKeysAndCharacters) {
   struct Case {
@@ -19,12 +21,23 @@ TEST(KeyNames, ExtendedKeysAndCharacters) {
     int ch, scan;
   };
   const std::vector<Case> cases = {
-      {"y", 0, 'y', 21},        {"Y", 0, 'Y', 21},          {"3", 0, '3', 4},
-      {"Enter", 0, 13, 28},     {"Esc", 0, 27, 1},          {"F1", 0, 0, 59},
-      {"F10", 0, 0, 68},        {"Shift+F10", 0, 0, 93},    {"Up", 0, 0, 72},
-      {"Insert", 0, 0, 82},     {"KP8", 0, 0, 72},          {"KP8", shift::kNumLock, '8', 72},
-      {"KP0", shift::kNumLock, '0', 82}, {"KP0", 0, 0, 82}, {"Ctrl+c", 0, 3, 46},
-      {"Alt+x", 0, 0, 45},      {"é", 0, 0x82, 0},
+      {"y", 0, 'y', 21},
+      {"Y", 0, 'Y', 21},
+      {"3", 0, '3', 4},
+      {"Enter", 0, 13, 28},
+      {"Esc", 0, 27, 1},
+      {"F1", 0, 0, 59},
+      {"F10", 0, 0, 68},
+      {"Shift+F10", 0, 0, 93},
+      {"Up", 0, 0, 72},
+      {"Insert", 0, 0, 82},
+      {"KP8", 0, 0, 72},
+      {"KP8", shift::kNumLock, '8', 72},
+      {"KP0", shift::kNumLock, '0', 82},
+      {"KP0", 0, 0, 82},
+      {"Ctrl+c", 0, 3, 46},
+      {"Alt+x", 0, 0, 45},
+      {"é", 0, 0x82, 0},
   };
   for (const Case& c : cases) {
     const KeyPress k = key(c.name, c.locks);

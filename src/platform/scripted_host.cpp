@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <istream>
 #include <map>
 #include <ostream>
@@ -17,7 +17,7 @@ namespace bq {
 
 namespace {
 
-constexpr std::int64_t kTickNumerator = 1193182;     // ticks per second, times 65536
+constexpr std::int64_t kTickNumerator = 1193182;        // ticks per second, times 65536
 constexpr std::int64_t kTickDenominator = 65536000000;  // 65536 x one million microseconds
 
 std::int64_t usForTick(std::uint64_t tick) {
@@ -39,12 +39,22 @@ std::uint8_t scanOfChar(char c) {
     const std::string rows[] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'`", "\\zxcvbnm,./"};
     const std::uint8_t starts[] = {2, 16, 30, 43};
     for (int r = 0; r < 4; ++r) {
-      for (std::size_t i = 0; i < rows[r].size(); ++i) m[rows[r][i]] = static_cast<std::uint8_t>(starts[r] + i);
+      for (std::size_t i = 0; i < rows[r].size(); ++i)
+        m[rows[r][i]] = static_cast<std::uint8_t>(starts[r] + i);
     }
     const std::string shifted = "!@#$%^&*()_+";
-    for (std::size_t i = 0; i < shifted.size(); ++i) m[shifted[i]] = static_cast<std::uint8_t>(2 + i);
-    m['{'] = 26; m['}'] = 27; m[':'] = 39; m['"'] = 40; m['~'] = 41; m['|'] = 43;
-    m['<'] = 51; m['>'] = 52; m['?'] = 53; m[' '] = 57;
+    for (std::size_t i = 0; i < shifted.size(); ++i)
+      m[shifted[i]] = static_cast<std::uint8_t>(2 + i);
+    m['{'] = 26;
+    m['}'] = 27;
+    m[':'] = 39;
+    m['"'] = 40;
+    m['~'] = 41;
+    m['|'] = 43;
+    m['<'] = 51;
+    m['>'] = 52;
+    m['?'] = 53;
+    m[' '] = 57;
     return m;
   }();
   const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -88,9 +98,11 @@ KeyPress keyFromName(const std::string& fullName, std::uint8_t locks) {
       const char c = static_cast<char>(*b);
       if (mods & shift::kAlt) return {0, scanOfChar(c), shifts};
       if ((mods & shift::kCtrl) && std::isalpha(static_cast<unsigned char>(c))) {
-        return {static_cast<std::uint8_t>(std::toupper(static_cast<unsigned char>(c)) - '@'), scanOfChar(c), shifts};
+        return {static_cast<std::uint8_t>(std::toupper(static_cast<unsigned char>(c)) - '@'),
+                scanOfChar(c), shifts};
       }
-      return {*b, scanOfChar(c), static_cast<std::uint8_t>(shifts | (isShiftedChar(c) ? shift::kLeftShift : 0))};
+      return {*b, scanOfChar(c),
+              static_cast<std::uint8_t>(shifts | (isShiftedChar(c) ? shift::kLeftShift : 0))};
     }
   }
   struct Named {
@@ -122,12 +134,14 @@ KeyPress keyFromName(const std::string& fullName, std::uint8_t locks) {
       return {0, static_cast<std::uint8_t>(base + n - 1), shifts};
     }
   }
-  if (name.size() == 3 && name.rfind("KP", 0) == 0 && std::isdigit(static_cast<unsigned char>(name[2]))) {
+  if (name.size() == 3 && name.rfind("KP", 0) == 0 &&
+      std::isdigit(static_cast<unsigned char>(name[2]))) {
     static const std::uint8_t kKeypadScan[] = {82, 79, 80, 81, 75, 76, 77, 71, 72, 73};
     const int d = name[2] - '0';
     const std::uint8_t sc = kKeypadScan[d];
     // With Num Lock on (and no Shift) the keypad types its digit; otherwise it is a cursor key.
-    if (((locks & shift::kNumLock) != 0) != shifted) return {static_cast<std::uint8_t>('0' + d), sc, shifts};
+    if (((locks & shift::kNumLock) != 0) != shifted)
+      return {static_cast<std::uint8_t>('0' + d), sc, shifts};
     return {0, sc, shifts};
   }
   throw std::invalid_argument("unknown key: " + fullName);
@@ -230,7 +244,7 @@ Script parseScript(std::istream& in) {
       script.steps.push_back(step);
     } else if (verb == "text" || verb == "png" || verb == "png4x3") {
       needArg();
-      step.kind = verb == "text" ? ScriptStep::Kind::text
+      step.kind = verb == "text"  ? ScriptStep::Kind::text
                   : verb == "png" ? ScriptStep::Kind::png
                                   : ScriptStep::Kind::png4x3;
       step.file = arg;
@@ -299,7 +313,8 @@ RgbaImage captureImage4x3(const Display& display) {
   return out;
 }
 
-ScriptedHost::ScriptedHost(Script script, std::ostream& out) : script_(std::move(script)), out_(out) {}
+ScriptedHost::ScriptedHost(Script script, std::ostream& out)
+    : script_(std::move(script)), out_(out) {}
 
 void ScriptedHost::attach(Display& display, Keyboard& keyboard) {
   display_ = &display;
@@ -315,7 +330,9 @@ double ScriptedHost::timeOfDay() {
   return std::fmod(t, 86400.0);
 }
 
-void ScriptedHost::pollEvents() { runSteps(Moment::poll); }
+void ScriptedHost::pollEvents() {
+  runSteps(Moment::poll);
+}
 
 void ScriptedHost::waitEvent(std::optional<std::uint64_t> untilTick) {
   if (untilTick) {
@@ -343,8 +360,8 @@ void ScriptedHost::runSteps(Moment moment) {
   while (next_ < script_.steps.size()) {
     if (waitEndUs_) return;  // the step after a wait waits for its time
     const ScriptStep& step = script_.steps[next_];
-    const bool atOnce = step.kind == ScriptStep::Kind::buffer || step.kind == ScriptStep::Kind::lock ||
-                        step.kind == ScriptStep::Kind::wait;
+    const bool atOnce = step.kind == ScriptStep::Kind::buffer ||
+                        step.kind == ScriptStep::Kind::lock || step.kind == ScriptStep::Kind::wait;
     if (!atOnce && moment != Moment::keyWait && !runNextAtOnce_) return;
     runNextAtOnce_ = false;
     ++next_;
@@ -354,7 +371,9 @@ void ScriptedHost::runSteps(Moment moment) {
   if (moment == Moment::keyWait && !waitEndUs_) throw ScriptExhausted{};
 }
 
-void ScriptedHost::press(const std::string& name) { keyboard_->press(keyFromName(name, keyboard_->lockState())); }
+void ScriptedHost::press(const std::string& name) {
+  keyboard_->press(keyFromName(name, keyboard_->lockState()));
+}
 
 void ScriptedHost::execute(const ScriptStep& step) {
   switch (step.kind) {

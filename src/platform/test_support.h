@@ -11,8 +11,7 @@
 namespace bq::testing {
 
 struct TestPc {
-  explicit TestPc(const std::string& script = "")
-      : host(parseScript(script), out), pc(host) {}
+  explicit TestPc(const std::string& script = "") : host(parseScript(script), out), pc(host) {}
   std::ostringstream out;
   ScriptedHost host;
   Platform pc;

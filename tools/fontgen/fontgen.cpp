@@ -29,7 +29,8 @@ std::vector<std::uint8_t> gunzip(const std::string& path) {
   std::vector<std::uint8_t> data;
   std::array<std::uint8_t, 65536> buf{};
   int n = 0;
-  while ((n = gzread(f, buf.data(), buf.size())) > 0) data.insert(data.end(), buf.begin(), buf.begin() + n);
+  while ((n = gzread(f, buf.data(), buf.size())) > 0)
+    data.insert(data.end(), buf.begin(), buf.begin() + n);
   gzclose(f);
   if (n < 0) throw std::runtime_error(path + ": cannot decompress");
   return data;
@@ -57,7 +58,8 @@ Font loadPsf(const std::string& path) {
   } else if (d[0] == 0x72 && d[1] == 0xB5 && d[2] == 0x4A && d[3] == 0x86) {
     need(32);
     auto word = [&](std::size_t at) {
-      return static_cast<std::size_t>(d[at] | (d[at + 1] << 8) | (d[at + 2] << 16) | (d[at + 3] << 24));
+      return static_cast<std::size_t>(d[at] | (d[at + 1] << 8) | (d[at + 2] << 16) |
+                                      (d[at + 3] << 24));
     };
     psf2 = true;
     offset = word(8);
@@ -136,12 +138,15 @@ int main(int argc, char** argv) {
           if (it == fonts[f].glyphs.end() || it->second == Glyph{}) continue;
           table[b] = it->second;
           found = true;
-          if (f > 0) std::printf("fontgen: glyph %d (U+%04X) from %s\n", b, static_cast<unsigned>(u), fonts[f].name.c_str());
+          if (f > 0)
+            std::printf("fontgen: glyph %d (U+%04X) from %s\n", b, static_cast<unsigned>(u),
+                        fonts[f].name.c_str());
           break;
         }
       }
       if (!found) {
-        std::fprintf(stderr, "fontgen: no font has glyph %d (U+%04X)\n", b, static_cast<unsigned>(u));
+        std::fprintf(stderr, "fontgen: no font has glyph %d (U+%04X)\n", b,
+                     static_cast<unsigned>(u));
         return 1;
       }
     }
