@@ -26,6 +26,7 @@ const Tables& tables() {
   static const Tables t = [] {
     Tables out;
     iconv_t cd = iconv_open("UTF-32LE", "CP437");
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv reports failure as (iconv_t)-1
     if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv lacks CP437");
     for (int b = 0; b < 256; ++b) {
       char in = static_cast<char>(b);

@@ -51,7 +51,7 @@ struct Traps : ::testing::Test {
   Keyboard kb;
   std::vector<std::string> log;
   void trap(int n, std::function<void()> body = {}) {
-    kb.setHandler(n, [this, n, body] {
+    kb.setHandler(n, [this, n, body = std::move(body)] {
       log.push_back("in" + std::to_string(n));
       if (body) body();
       log.push_back("out" + std::to_string(n));
