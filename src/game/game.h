@@ -21,6 +21,14 @@ void playGame(Game& game);
 // the switch to the text mode.
 void showTitle(Game& game);
 
+// Player registration: the number of players, their names, then the category files opened.
+void registerPlayers(Game& game);
+// The choice between the gameboard game (1) and the automatic game (2), with the board's start
+// values.
+void chooseGameType(Game& game);
+// The automatic game: random questions until the game ends inside a turn. Never returns.
+[[noreturn]] void runAutomaticGame(Game& game);
+
 // Runs a whole program on a host: 0 when it ended, 1 after a fatal error (reported on stderr).
 int runProgram(Host& host);
 

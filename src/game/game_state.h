@@ -6,16 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "questions/category_file.h"
 #include "questions/question_record.h"
 
 namespace bq {
 
 inline constexpr int kMaxPlayers = 3;
 inline constexpr int kNameLength = 14;
-inline constexpr int kCategories = 5;
-inline constexpr int kRecordsPerCategory = 160;
-inline constexpr int kLevels = 4;
-inline constexpr int kRecordsPerLevel = 40;
 inline constexpr int kBoardCells = 20;
 inline constexpr int kJourneySquares = 20;
 inline constexpr int kQuestionsPerGame = 450;
@@ -42,9 +39,9 @@ struct GameState {
   std::int16_t difficultyIndex = 0;
   std::int16_t recordNumber = 0;
   // [record 1-160][category 1-5]
-  std::array<std::array<std::int16_t, kCategories + 1>, kRecordsPerCategory + 1> questionUsed{};
+  std::array<std::array<std::int16_t, kCategoryCount + 1>, kRecordsPerCategory + 1> questionUsed{};
   // [level 1-4 (index 0 and 5 unused)][category 1-5]
-  std::array<std::array<std::int16_t, kCategories + 1>, kLevels + 2> bandDrawCount{};
+  std::array<std::array<std::int16_t, kCategoryCount + 1>, kLevelCount + 2> bandDrawCount{};
   QuestionRecord currentQuestion;
   std::int16_t lastAnswerPlayer = 0;
   std::int16_t journeyMove = 0;

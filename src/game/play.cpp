@@ -6,7 +6,10 @@ namespace bq {
 
 void playGame(Game& g) {
   showTitle(g);
-  // Registration and the games follow the title; until they exist the program ends here.
+  registerPlayers(g);
+  chooseGameType(g);
+  if (g.state.gameType == 2) runAutomaticGame(g);
+  // The gameboard game comes with the board; until then it ends here.
   g.con.endProgram();
 }
 

@@ -1,0 +1,119 @@
+#include <string>
+
+#include "game/game.h"
+#include "questions/category_file.h"
+
+namespace bq {
+
+namespace {
+
+// The numeric value of a key: a digit gives its value, anything else 0.
+int keyValue(const std::string& key) {
+  return key.size() == 1 && key[0] >= '0' && key[0] <= '9' ? key[0] - '0' : 0;
+}
+
+std::string askName(Console& con, const char* prompt) {
+  for (;;) {
+    std::string name = con.readLine(prompt);
+    if (!name.empty()) return name;
+    con.beep();
+  }
+}
+
+}  // namespace
+
+void registerPlayers(Game& g) {
+  Console& con = g.con;
+  GameState& s = g.state;
+  con.setColor(12, 0);
+  con.clearScreen();
+  for (;;) {
+    con.moveCursor(12, 23);
+    con.printText("How many players are there (1-3)?", true);
+    const int value = keyValue(con.waitForKey());
+    if (value >= 1 && value <= 3) {
+      s.playerCount = static_cast<std::int16_t>(value);
+      break;
+    }
+    con.moveCursor(13, 28);
+    con.printText("Please press 1,2, or 3.", true);
+    con.beep();
+  }
+
+  con.clearScreen();
+  // Player one's prompt comes back on row 12 after an empty line; the others' on the next row.
+  for (;;) {
+    con.moveCursor(12, 1);
+    s.players[1].name = con.readLine("Player one:  what is your first name? ");
+    if (!s.players[1].name.empty()) break;
+    con.beep();
+  }
+  if (s.playerCount >= 2) {
+    con.clearScreen();
+    con.moveCursor(12, 1);
+    s.players[2].name = askName(con, "Player two:  what is your first name? ");
+  }
+  if (s.playerCount == 3) {
+    con.clearScreen();
+    con.moveCursor(12, 1);
+    s.players[3].name = askName(con, "Player three:  what is your first name? ");
+  }
+  for (int p = 1; p <= kMaxPlayers; ++p) {
+    if (s.players[p].name.size() > kNameLength) s.players[p].name.resize(kNameLength);
+  }
+  s.currentPlayerName = s.players[1].name;
+  s.currentPlayer = 1;
+  s.totalQuestions = 0;
+  openCategoryFiles(con);
+}
+
+void chooseGameType(Game& g) {
+  Console& con = g.con;
+  GameState& s = g.state;
+  con.clearScreen();
+  s.singleBoxTop = "\xDA\xC4\xC4\xC4\xBF";
+  s.singleBoxMiddle = "\xB3   \xB3";
+  s.singleBoxBottom = "\xC0\xC4\xC4\xC4\xD9";
+  s.doubleBoxTop = "\xC9\xCD\xCD\xCD\xBB";
+  s.doubleBoxBottom = "\xC8\xCD\xCD\xCD\xBC";
+  s.cursorCell = 1;
+  s.waitingForKey = -1;
+  s.roundQuestionCount = 0;
+  s.roundNumber = 1;
+  for (int i = 0; i < 10; ++i) {
+    con.checkPoint();
+    con.readKey();
+  }
+  con.setColor(9, 0);
+  con.moveCursor(8, 1);
+  con.printText("There  are  two  different  types of game available.  The first presents a game", true);
+  con.printText("board and allows the player to choose the category and difficulty level of each", true);
+  con.printText("question.  The  second game skips  the gameboard and the computer automatically", true);
+  con.printText("selects the category and difficulty level of each question.", true);
+  con.setColor(12, 0);
+  con.moveCursor(16, 1);
+  const std::string bar(37, '\xCD');
+  const std::string menu[] = {
+      "\xC9" + bar + "\xBB",
+      "\xBA         1) Gameboard                \xBA",
+      "\xBA         2) Automatic                \xBA",
+      "\xBA                                     \xBA",
+      "\xBA Which game would you like (1 or 2)? \xBA",
+      "\xC8" + bar + "\xBC",
+  };
+  for (const std::string& line : menu) {
+    con.printAtColumn(20);
+    con.printText(line, true);
+  }
+  con.setColor(9, 0);
+  for (;;) {
+    con.waitUntilKeyWaiting();
+    s.gameType = static_cast<std::int16_t>(keyValue(con.readKey()));
+    if (s.gameType == 1 || s.gameType == 2) return;
+    con.moveCursor(23, 20);
+    con.beep();
+    con.printText("Please type 1 or 2.", true);
+  }
+}
+
+}  // namespace bq

@@ -1,0 +1,227 @@
+#include "questions/question_turn.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "game/game.h"
+#include "questions/category_file.h"
+#include "results/results.h"
+
+namespace bq {
+
+namespace {
+
+int randomWhole(Console& con, int from, int count) {
+  return from + static_cast<int>(std::floor(count * con.randomUnit()));
+}
+
+void depletionNotice(Game& g) {
+  Console& con = g.con;
+  con.clearScreen();
+  con.moveCursor(12, 1);
+  con.printText("You have depleted category ");
+  con.printNumber(g.state.category);
+  con.printText(" at difficulty level ");
+  con.printNumber(g.state.difficultyIndex + 1, true);
+  con.printText("Game must end", true);
+  con.waitUntilKeyWaiting();
+  con.readKey();
+  showResults(g);
+}
+
+void drawQuestionScreen(Game& g) {
+  Console& con = g.con;
+  GameState& s = g.state;
+  const PlayerRecord& player = s.players[s.currentPlayer];
+  const QuestionRecord& q = s.currentQuestion;
+
+  con.moveCursor(1, 1);
+  con.setColor(9);
+  con.disableKeyTrap(2);
+  con.printText("Player:  ");
+  con.printText(s.currentPlayerName);
+  if (player.askedCount > 0) {
+    con.printAtColumn(45);
+    con.printText("Questions: ");
+    con.printNumber(player.rightCount);
+    con.printText(" for ");
+    con.printNumber(player.askedCount, true);
+  }
+  con.moveCursor(4, 1);
+  con.printText("CATEGORY:", true);
+  con.moveCursor(4, 11);
+  con.printText(categoryName(s.category), true);
+  con.moveCursor(4, 50);
+  if (s.gameType == 1) {
+    con.printText("DIFFICULTY: ");
+    con.printNumber(s.difficultyIndex + 1, true);
+  }
+  const std::string rule(80, '\xCD');  // double horizontal line
+  con.setColor(12, 0);
+  con.moveCursor(6, 1);
+  con.printText(rule, true);
+  con.setColor(11, 0);
+  con.moveCursor(7, 1);
+  con.printText(q.question, true);
+  con.setColor(12, 0);
+  con.moveCursor(8, 1);
+  con.printText(rule, true);
+  const std::string* answers[] = {&q.answerA, &q.answerB, &q.answerC, &q.answerD};
+  for (int i = 0; i < 4; ++i) {
+    const int row = 12 + 2 * i;
+    con.setColor(9, 0);
+    con.moveCursor(row, 12);
+    con.printText(std::string{static_cast<char>('a' + i), ')'});
+    con.setColor(12, 0);
+    con.moveCursor(row, 15);
+    con.printText(*answers[i], true);
+  }
+  con.setColor(11, 0);
+  con.moveCursor(20, 1);
+  con.printText("Please type a,b,c, or d as your answer.", true);
+  con.moveCursor(25, 35);
+  con.setColor(9, 0);
+  con.printText("F10:  Quit");
+}
+
+// Takes the answer key; returns the chosen letter.
+char takeAnswer(Game& g) {
+  Console& con = g.con;
+  for (int i = 0; i < 10; ++i) {
+    con.checkPoint();
+    con.readKey();
+  }
+  for (;;) {
+    std::string k = con.waitForKey();
+    if (k.size() == 1 && k[0] >= 'A' && k[0] <= 'Z') k[0] = static_cast<char>(k[0] - 'A' + 'a');
+    if (k.size() == 1 && k[0] >= 'a' && k[0] <= 'd') return k[0];
+    con.checkPoint();
+    con.moveCursor(21, 1);
+    con.printText("Please type a,b,c, or d.", true);
+  }
+}
+
+void score(GameState& s, bool right) {
+  if (right) {
+    s.players[s.currentPlayer].points += 100 * (s.difficultyIndex + 1);
+    s.journeyMove = static_cast<std::int16_t>(s.difficultyIndex + 1);
+    s.lastAnswerPlayer = s.currentPlayer;
+  } else {
+    s.journeyMove = 0;
+  }
+}
+
+void showFeedback(Game& g, char chosen, bool right) {
+  Console& con = g.con;
+  const QuestionRecord& q = g.state.currentQuestion;
+  con.checkPoint();
+  con.moveCursor(20, 1);
+  con.printText(std::string(50, ' '), true);
+  con.checkPoint();
+  if (right) drawFace(g);
+  con.checkPoint();
+  con.setColor(13);
+  const char correct = q.correctLetter.empty() ? '\0' : q.correctLetter[0];
+  const std::string* answers[] = {&q.answerA, &q.answerB, &q.answerC, &q.answerD};
+  if (correct >= 'a' && correct <= 'd') {
+    const int i = correct - 'a';
+    con.moveCursor(12 + 2 * i, 15);
+    con.printText(*answers[i], true);
+  }
+  con.checkPoint();
+  if (!right) {
+    con.moveCursor(22, 35);
+    con.printText(std::string(1, chosen));
+    con.printText(" is wrong", true);
+  }
+  con.checkPoint();
+  con.setColor(9);
+  con.moveCursor(23, 1);
+  con.printText("BIBLE REFERENCE: ");
+  con.printText(q.reference, true);
+  con.checkPoint();
+  con.moveCursor(24, 27);
+  con.printText("Press any key to continue.");
+  con.waitUntilKeyWaiting();
+  con.readKey();
+}
+
+void countAndPass(Game& g, bool right) {
+  GameState& s = g.state;
+  g.con.checkPoint();
+  PlayerRecord& p = s.players[s.playerCount == 1 ? 1 : s.currentPlayer];
+  if (right) ++p.rightCount;
+  ++p.askedCount;
+  if (s.playerCount == 1) return;
+  if (++s.currentPlayer > s.playerCount) s.currentPlayer = 1;
+  s.currentPlayerName = s.players[s.currentPlayer].name;
+}
+
+void applyQuestionLimit(Game& g) {
+  Console& con = g.con;
+  con.checkPoint();
+  if (g.state.totalQuestions != kQuestionsPerGame) return;
+  con.clearScreen();
+  con.printText("Game ends after 450 questions.", true);
+  con.delaySeconds(1.3);
+  showResults(g);
+}
+
+}  // namespace
+
+void gameboardDraw(Game& g) {
+  GameState& s = g.state;
+  for (;;) {
+    s.recordNumber = static_cast<std::int16_t>(randomWhole(g.con, 1, kQuestionsPerLevel) +
+                                               kQuestionsPerLevel * s.difficultyIndex);
+    if (!s.questionUsed[s.recordNumber][s.category]) break;
+  }
+  s.questionUsed[s.recordNumber][s.category] = 1;
+  const int count = ++s.bandDrawCount[s.difficultyIndex + 1][s.category];
+  // The draw that would empty a band ends the game instead, so a free record always remains.
+  if (count == kQuestionsPerLevel) depletionNotice(g);
+  ++s.totalQuestions;
+}
+
+void automaticDraw(Game& g) {
+  GameState& s = g.state;
+  do {
+    s.category = static_cast<std::int16_t>(randomWhole(g.con, 1, kCategoryCount));
+    s.recordNumber = static_cast<std::int16_t>(randomWhole(g.con, 1, kRecordsPerCategory));
+  } while (s.questionUsed[s.recordNumber][s.category]);
+  s.questionUsed[s.recordNumber][s.category] = 1;
+  ++s.totalQuestions;
+}
+
+void drawFace(Game& g) {
+  Graphics& gfx = g.gfx;
+  gfx.setPalette(2, randomWhole(g.con, 1, 62));
+  gfx.drawCircle(450, 250, 40, 2);
+  gfx.floodFill(450, 250, 2);
+  gfx.drawCircle(450, 245, 20, 0, std::numbers::pi, 0.0);
+  gfx.drawCircle(440, 240, 3, 0);
+  gfx.drawCircle(460, 240, 3, 0);
+  gfx.floodFill(440, 240, 0);
+  gfx.floodFill(460, 240, 0);
+}
+
+void askQuestion(Game& g) {
+  GameState& s = g.state;
+  g.con.checkPoint();
+  if (s.gameType != 2) gameboardDraw(g);
+  s.currentQuestion = fetchQuestion(g.con, s.category, s.recordNumber);
+  g.gfx.setScreenMode(ScreenMode::graphics);
+  drawQuestionScreen(g);
+
+  const char chosen = takeAnswer(g);
+  const bool right = !s.currentQuestion.correctLetter.empty() && chosen == s.currentQuestion.correctLetter[0];
+  score(s, right);
+  showFeedback(g, chosen, right);
+
+  g.gfx.setScreenMode(ScreenMode::text);
+  countAndPass(g, right);
+  applyQuestionLimit(g);
+}
+
+}  // namespace bq
