@@ -29,6 +29,9 @@ void chooseGameType(Game& game);
 // The automatic game: random questions until the game ends inside a turn. Never returns.
 [[noreturn]] void runAutomaticGame(Game& game);
 
+// The gameboard game: the board, its keys, questions and the journey board. Never returns.
+[[noreturn]] void runGameboardGame(Game& game);
+
 // Runs a whole program on a host: 0 when it ended, 1 after a fatal error (reported on stderr).
 int runProgram(Host& host);
 

@@ -9,8 +9,7 @@ void playGame(Game& g) {
   registerPlayers(g);
   chooseGameType(g);
   if (g.state.gameType == 2) runAutomaticGame(g);
-  // The gameboard game comes with the board; until then it ends here.
-  g.con.endProgram();
+  runGameboardGame(g);
 }
 
 int runProgram(Host& host) {
