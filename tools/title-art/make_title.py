@@ -15,7 +15,7 @@ import sys
 from PIL import Image, ImageDraw
 
 W, H = 640, 350
-ASPECT = 0.73  # vertical radius of a round thing, per unit of horizontal radius
+SQUASH = 0.73  # vertical radius of a round thing, per unit of horizontal radius
 
 BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, GREY = range(8)
 DGREY, LBLUE, LGREEN, LCYAN, LRED, LMAGENTA, YELLOW, WHITE = range(8, 16)
@@ -237,7 +237,7 @@ def sky_level(x, y):
     # Night still overhead, dawn along the horizon, the sun's glow and rays around it.
     base = 0.9 + 3.1 * max(0.0, (y - 40) / (HORIZON - 40)) ** 1.6
     dx = x - SUN_X
-    dy = (y - SUN_Y) / ASPECT
+    dy = (y - SUN_Y) / SQUASH
     dist = math.hypot(dx, dy)
     glow = 2.6 * math.exp(-dist / 95.0)
     angle = math.atan2(-dy, dx)
@@ -269,8 +269,8 @@ def draw_stars(cv):
 
 
 def draw_sun(cv):
-    for (x, y) in ellipse(SUN_X, SUN_Y, SUN_R, SUN_R * ASPECT):
-        d = math.hypot(x - SUN_X, (y - SUN_Y) / ASPECT) / SUN_R
+    for (x, y) in ellipse(SUN_X, SUN_Y, SUN_R, SUN_R * SQUASH):
+        d = math.hypot(x - SUN_X, (y - SUN_Y) / SQUASH) / SUN_R
         cv.set(x, y, dither(2.0 - 1.6 * d, [YELLOW, WHITE, WHITE], x, y))
 
 
@@ -466,13 +466,13 @@ def draw_palm(cv, base, crown, size):
         for i in range(21):
             t = i / 20
             spine.append((cx + math.cos(angle) * length * t,
-                          cy - math.sin(angle) * length * t * ASPECT + droop * length * t * t))
+                          cy - math.sin(angle) * length * t * SQUASH + droop * length * t * t))
         upper, lower = [], []
         for i, (x, y) in enumerate(spine):
             (x0, y0), (x1, y1) = spine[max(0, i - 1)], spine[min(20, i + 1)]
             n = math.hypot(x1 - x0, y1 - y0)
             nx, ny = (y0 - y1) / n, (x1 - x0) / n
-            if nx * 0 + ny < 0:
+            if ny < 0:
                 nx, ny = -nx, -ny  # (nx, ny) points down the screen
             w = size * 0.07 * math.sin(math.pi * (i / 20) ** 0.8)
             teeth = 1.8 if i % 2 else 0.9
