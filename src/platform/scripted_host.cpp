@@ -196,7 +196,7 @@ Script parseScript(std::istream& in) {
       step.keys = {arg};
       script.steps.push_back(step);
     } else if (verb == "type") {
-      needArg();
+      if (raw.size() <= raw.find("type") + 5) throw ScriptError(line, "type needs a text");
       // Every character after the one blank that follows the verb is a key press of its own.
       std::string t = raw.substr(raw.find("type") + 5);
       if (!t.empty() && t.back() == '\r') t.pop_back();
