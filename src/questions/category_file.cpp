@@ -78,7 +78,8 @@ RecordBytes formatRecord(const QuestionRecord& record) {
                                   " characters is wider than " + std::to_string(width));
     }
     auto out = bytes.begin() + static_cast<std::ptrdiff_t>(at);
-    std::fill(std::copy(field.begin(), field.end(), out), out + width, static_cast<std::uint8_t>(' '));
+    std::fill(std::copy(field.begin(), field.end(), out), out + width,
+              static_cast<std::uint8_t>(' '));
     at += w;
   });
   return bytes;

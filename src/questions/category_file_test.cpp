@@ -1,54 +1,46 @@
 #include "questions/category_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
-#include "platform/host.h"
-#include "platform/keyboard.h"
+#include "platform/test_support.h"
 
 namespace bq {
 namespace {
 
 namespace fs = std::filesystem;
 
-class IdleHost : public Host {
- public:
-  void attach(Display&, Keyboard&) override {}
-  std::uint64_t ticks() override { return 0; }
-  double timeOfDay() override { return 0; }
-  void pollEvents() override {}
-  void waitEvent(std::optional<std::uint64_t>) override {}
-  void beep() override {}
-};
-
 QuestionRecord sample(char mark) {
-  return {std::string("Who built the ark? ") + mark, "Noah", "Moses", "Abraham", "David", "a",
-          "Genesis 6:14"};
+  QuestionRecord r{"Who built the ark? ", "Noah", "Moses", "Abraham", "David", "a", "Genesis 6:14"};
+  r.question += mark;
+  return r;
 }
 
-std::string padded(const std::string& s, std::size_t width) { return s + std::string(width - s.size(), ' '); }
+std::string padded(const std::string& s, std::size_t width) {
+  return s + std::string(width - s.size(), ' ');
+}
 
 // Runs each test in a folder of its own, where the game's relative file names land.
 class CategoryFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("bq_questions_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    old_ = fs::current_path();
-    fs::current_path(dir_);
+    dir = fs::temp_directory_path() /
+          ("bq_questions_" + std::to_string(getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    oldDir = fs::current_path();
+    fs::current_path(dir);
   }
   void TearDown() override {
-    console_.closeAllFiles();
-    fs::current_path(old_);
-    fs::remove_all(dir_);
+    console.closeAllFiles();
+    fs::current_path(oldDir);
+    fs::remove_all(dir);
   }
   static void writeRecords(const std::string& name, const std::vector<RecordBytes>& records,
                            std::size_t extraBytes = 0) {
@@ -57,11 +49,9 @@ class CategoryFileTest : public ::testing::Test {
     out << std::string(extraBytes, 'x');
   }
 
-  fs::path dir_, old_;
-  Display display_;
-  Keyboard keyboard_;
-  IdleHost host_;
-  Console console_{display_, keyboard_, host_};
+  fs::path dir, oldDir;
+  testing::TestPc pc;
+  Console& console = pc.con();
 };
 
 TEST(CategoryRecord, ParsesFieldsRawWithTrailingBlanks) {
@@ -69,7 +59,8 @@ TEST(CategoryRecord, ParsesFieldsRawWithTrailingBlanks) {
   const RecordBytes bytes = formatRecord(r);
   const std::string raw(bytes.begin(), bytes.end());
   EXPECT_EQ(raw, padded(r.question, 80) + padded("Noah", 30) + padded("Moses", 30) +
-                     padded("Abraham", 30) + padded("David", 30) + "a" + padded("Genesis 6:14", 13));
+                     padded("Abraham", 30) + padded("David", 30) + "a" +
+                     padded("Genesis 6:14", 13));
   const QuestionRecord back = parseRecord(bytes);
   EXPECT_EQ(back.question, padded(r.question, 80));
   EXPECT_EQ(back.answerD, padded("David", 30));
@@ -104,15 +95,16 @@ TEST(CategoryRecord, NamesTheCategories) {
 
 TEST_F(CategoryFileTest, RecordsAreNumberedFromOneAndTheLastIsTheLast214Bytes) {
   std::vector<RecordBytes> records;
+  records.reserve(kRecordsPerCategory);
   for (int i = 0; i < kRecordsPerCategory; ++i) {
     records.push_back(formatRecord(sample(static_cast<char>('0' + i % 10))));
   }
   records.back() = formatRecord({"last", "w", "x", "y", "z", "d", "Rev. 22:21"});
   for (int k = 1; k <= 5; ++k) writeRecords(categoryFileName(k), records);
-  openCategoryFiles(console_);
-  EXPECT_EQ(fetchQuestion(console_, 1, 1).question, padded("Who built the ark? 0", 80));
-  EXPECT_EQ(fetchQuestion(console_, 3, 12).question, padded("Who built the ark? 1", 80));
-  const QuestionRecord last = fetchQuestion(console_, 5, 160);
+  openCategoryFiles(console);
+  EXPECT_EQ(fetchQuestion(console, 1, 1).question, padded("Who built the ark? 0", 80));
+  EXPECT_EQ(fetchQuestion(console, 3, 12).question, padded("Who built the ark? 1", 80));
+  const QuestionRecord last = fetchQuestion(console, 5, 160);
   EXPECT_EQ(last.question, padded("last", 80));
   EXPECT_EQ(last.correctLetter, "d");
   EXPECT_EQ(last.reference, padded("Rev. 22:21", 13));
@@ -121,12 +113,12 @@ TEST_F(CategoryFileTest, RecordsAreNumberedFromOneAndTheLastIsTheLast214Bytes) {
 TEST_F(CategoryFileTest, PastTheEndOfAShortFileRecordsAreAllZero) {
   // One whole record and a torn second one.
   writeRecords("cat2.dat", {formatRecord(sample('!'))}, 100);
-  openCategoryFiles(console_);
-  const QuestionRecord torn = fetchQuestion(console_, 2, 2);
+  openCategoryFiles(console);
+  const QuestionRecord torn = fetchQuestion(console, 2, 2);
   EXPECT_EQ(torn.question, std::string(80, 'x'));
   EXPECT_EQ(torn.answerA, std::string(20, 'x') + std::string(10, '\0'));
   for (int r : {3, 160}) {
-    const QuestionRecord blank = fetchQuestion(console_, 2, r);
+    const QuestionRecord blank = fetchQuestion(console, 2, r);
     EXPECT_EQ(blank.question, std::string(80, '\0'));
     EXPECT_EQ(blank.correctLetter, std::string(1, '\0'));
     EXPECT_EQ(blank.reference, std::string(13, '\0'));
@@ -135,13 +127,13 @@ TEST_F(CategoryFileTest, PastTheEndOfAShortFileRecordsAreAllZero) {
 
 TEST_F(CategoryFileTest, AMissingFileIsCreatedEmpty) {
   writeRecords("cat1.dat", {formatRecord(sample('1'))});
-  openCategoryFiles(console_);
+  openCategoryFiles(console);
   for (int k = 2; k <= 5; ++k) {
     EXPECT_TRUE(fs::exists(categoryFileName(k)));
     EXPECT_EQ(fs::file_size(categoryFileName(k)), 0u);
   }
-  EXPECT_EQ(fetchQuestion(console_, 4, 1).question, std::string(80, '\0'));
-  EXPECT_EQ(fetchQuestion(console_, 1, 1).question, padded("Who built the ark? 1", 80));
+  EXPECT_EQ(fetchQuestion(console, 4, 1).question, std::string(80, '\0'));
+  EXPECT_EQ(fetchQuestion(console, 1, 1).question, padded("Who built the ark? 1", 80));
 }
 
 }  // namespace
