@@ -1,0 +1,352 @@
+#include "app.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iomanip>
+#include <map>
+#include <sstream>
+
+#include "bank.h"
+#include "bible.h"
+#include "encoding.h"
+#include "references.h"
+#include "words.h"
+
+namespace quizpack {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kMostPerChapter = 3;
+
+// Writes beside the target and renames over it, so the target is whole or untouched.
+bool writeWhole(const std::string& path, const std::vector<bq::RecordBytes>& records,
+                std::string& why) {
+  const fs::path target(path);
+  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  bool ok = fchmod(fd, 0644) == 0;
+  for (const auto& r : records) {
+    std::size_t done = 0;
+    while (ok && done < r.size()) {
+      const ssize_t n = write(fd, r.data() + done, r.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      ok = n > 0;
+      if (ok) done += static_cast<std::size_t>(n);
+    }
+  }
+  if (!ok) why = std::strerror(errno);
+  if (close(fd) != 0 && ok) {
+    why = std::strerror(errno);
+    ok = false;
+  }
+  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+    why = std::strerror(errno);
+    ok = false;
+  }
+  if (!ok) unlink(temp.c_str());
+  return ok;
+}
+
+void summarize(const Report& report, std::ostream& err) {
+  report.print(err);
+  if (report.errors() + report.warnings() > 0) {
+    err << "quizpack: " << report.errors() << (report.errors() == 1 ? " error, " : " errors, ")
+        << report.warnings() << (report.warnings() == 1 ? " warning\n" : " warnings\n");
+  }
+}
+
+std::string csvField(const std::string& s) {
+  const bool plain = s.find_first_of(",\"\r\n") == std::string::npos &&
+                     (s.empty() || (s.front() != ' ' && s.back() != ' '));
+  if (plain) return s;
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+int build(const std::string& src, const std::string& dst, bool allowShort, std::ostream& err) {
+  Report report;
+  if (src.ends_with(".dat")) {
+    report.error(src, 1, "file", "is a built file; build takes the CSV source");
+  } else {
+    const Bank bank = loadBank(src, {allowShort}, report);
+    if (report.errors() == 0) {
+      std::string why;
+      if (!writeWhole(dst, layoutRecords(bank), why)) {
+        report.error(dst, 1, "file", "cannot be written: " + why);
+      }
+    }
+  }
+  summarize(report, err);
+  return report.errors() == 0 ? 0 : 1;
+}
+
+int dump(const std::string& path, std::ostream& out, std::ostream& err) {
+  Report checks;
+  const Bank bank = loadBank(path, {true}, checks);
+  // Only a file that cannot be read as records stops a dump; its questions come out as stored.
+  Report report;
+  for (const Diagnostic& d : checks.items()) {
+    if (d.field == "file") report.error(d.file, d.line, d.field, d.message);
+  }
+  if (!bank.fromDat) report.error(path, 1, "file", "is not a .dat file");
+  if (report.errors() == 0) {
+    out << "level,question,a,b,c,d,answer,reference\n";
+    for (const Question& q : bank.questions) {
+      out << q.level << ',' << csvField(q.question);
+      for (const auto& a : q.answers) out << ',' << csvField(a);
+      out << ',' << csvField(q.letter) << ',' << csvField(q.reference) << '\n';
+    }
+  }
+  summarize(report, err);
+  return report.errors() == 0 ? 0 : 1;
+}
+
+std::string questionKey(const std::string& text) {
+  std::string key;
+  for (char c : withAsciiFallbacks(text)) {
+    const auto u = static_cast<unsigned char>(c);
+    if (std::isalnum(u) || u >= 0x80) {
+      key += static_cast<char>(std::tolower(u));
+    } else if (!key.empty() && key.back() != ' ') {
+      key += ' ';
+    }
+  }
+  while (!key.empty() && key.back() == ' ') key.pop_back();
+  return key;
+}
+
+std::string where(const Bank& bank, const Question& q) {
+  return bank.file + ":" + std::to_string(q.line);
+}
+
+struct CheckOptions {
+  bool allowShort = false;
+  bool bible = false;
+  double minShare = -1;
+  bool strict = false;
+  std::string swordPath;
+};
+
+int check(const std::vector<std::string>& files, const CheckOptions& options, std::ostream& out,
+          std::ostream& err) {
+  Report report;
+  std::vector<Bank> banks;
+  banks.reserve(files.size());
+  for (const auto& f : files) banks.push_back(loadBank(f, {options.allowShort}, report));
+
+  auto consistency = [&](const std::string& file, int line, const std::string& field,
+                         const std::string& message) {
+    if (options.strict) {
+      report.error(file, line, field, message);
+    } else {
+      report.warn(file, line, field, message);
+    }
+  };
+
+  std::map<std::string, std::string> seenQuestions;
+  struct Cited {
+    const Bank* bank;
+    const Question* question;
+    Reference ref;
+  };
+  std::vector<Cited> cited;
+  std::map<int, std::pair<std::string, std::string>> bookForms;  // book: first form, where
+  std::map<std::pair<int, int>, std::vector<std::string>> chapters;
+  for (const Bank& bank : banks) {
+    for (const Question& q : bank.questions) {
+      if (const auto key = questionKey(q.question); !key.empty()) {
+        const auto [it, added] = seenQuestions.emplace(key, where(bank, q));
+        if (!added) report.error(bank.file, q.line, "question", "is also asked at " + it->second);
+      }
+      if (q.record.reference.empty()) continue;
+      const auto parsed = parseReference(withAsciiFallbacks(q.reference));
+      if (const auto* why = std::get_if<std::string>(&parsed)) {
+        report.error(bank.file, q.line, "reference", "\"" + q.reference + "\" " + *why);
+        continue;
+      }
+      const auto& ref = std::get<Reference>(parsed);
+      const auto [form, added] =
+          bookForms.emplace(ref.book, std::pair{ref.bookForm, where(bank, q)});
+      if (!added && form->second.first != ref.bookForm) {
+        consistency(bank.file, q.line, "reference",
+                    std::string(books()[ref.book].name) + " is written \"" + ref.bookForm +
+                        "\" here but \"" + form->second.first + "\" at " + form->second.second +
+                        " (the bank writes each book one way)");
+      }
+      auto& uses = chapters[{ref.book, ref.chapter}];
+      uses.push_back(where(bank, q));
+      if (uses.size() == kMostPerChapter + 1) {
+        std::string others;
+        for (std::size_t i = 0; i < kMostPerChapter; ++i) others += (i ? ", " : "") + uses[i];
+        consistency(bank.file, q.line, "reference",
+                    std::string(books()[ref.book].name) + " " + std::to_string(ref.chapter) +
+                        " is cited by more than 3 questions (also " + others + ")");
+      }
+      cited.push_back({&bank, &q, ref});
+    }
+  }
+
+  const auto bibleText = Bible::open(options.swordPath);
+  int checked = 0;
+  int found = 0;
+  if (!bibleText) {
+    out << "quizpack: SWORD's KJV module is not installed: skipped checking that the verses exist"
+        << (options.bible ? " and the --bible check" : "") << "\n";
+  } else {
+    for (const Cited& c : cited) {
+      if (const auto why = bibleText->outOfRange(c.ref)) {
+        report.error(c.bank->file, c.question->line, "reference",
+                     "\"" + c.question->reference + "\": no such verse (" + *why + ")");
+        continue;
+      }
+      const int right = c.question->correct();
+      if (!options.bible || right < 0) continue;
+      ++checked;
+      const auto missing = missingWords(c.question->answers[right], bibleText->passage(c.ref));
+      if (missing.empty()) {
+        ++found;
+        continue;
+      }
+      std::string words;
+      for (const auto& w : missing) words += (words.empty() ? "\"" : ", \"") + w + "\"";
+      report.warn(c.bank->file, c.question->line, std::string(kFieldNames[2 + right]),
+                  "the right answer's " + words + (missing.size() == 1 ? " is" : " are") +
+                      " not in " + describe(c.ref) + " (" + bibleText->moduleName() + ")");
+    }
+    if (options.bible) {
+      const double share = checked == 0 ? 100.0 : 100.0 * found / checked;
+      std::ostringstream line;
+      line << std::fixed << std::setprecision(1) << share;
+      out << "quizpack: the right answer's words are in the verses for " << found << " of "
+          << checked << " questions (" << line.str() << "%)\n";
+      if (options.minShare >= 0 && share < options.minShare) {
+        summarize(report, err);
+        err << "quizpack: " << line.str() << "% is below --min-share " << options.minShare << "\n";
+        return 1;
+      }
+    }
+  }
+  summarize(report, err);
+  return report.errors() == 0 ? 0 : 1;
+}
+
+int verses(const std::string& path, const std::string& swordPath, std::ostream& out,
+           std::ostream& err) {
+  Report report;
+  const Bank bank = loadBank(path, {true}, report);
+  const auto bibleText = Bible::open(swordPath);
+  if (!bibleText) out << "(SWORD's KJV module is not installed: no verse texts)\n\n";
+  for (const Question& q : bank.questions) {
+    out << where(bank, q) << "  level " << q.level << "\n  " << q.question << "\n";
+    for (int i = 0; i < 4; ++i) {
+      out << (i == q.correct() ? "  * " : "    ") << kFieldNames[2 + i] << ") " << q.answers[i]
+          << "\n";
+    }
+    out << "  " << q.reference << "\n";
+    const auto parsed = parseReference(withAsciiFallbacks(q.reference));
+    if (const auto* ref = std::get_if<Reference>(&parsed); ref != nullptr && bibleText) {
+      if (const auto why = bibleText->outOfRange(*ref)) {
+        out << "    (no such verse: " << *why << ")\n";
+      } else {
+        for (int v = ref->firstVerse; v <= ref->lastVerse; ++v) {
+          out << "    " << v << " " << bibleText->verseText(ref->book, ref->chapter, v) << "\n";
+        }
+        if (q.correct() >= 0) {
+          const auto missing = missingWords(q.answers[q.correct()], bibleText->passage(*ref));
+          if (!missing.empty()) {
+            out << "    (not in the verses:";
+            for (const auto& w : missing) out << ' ' << w;
+            out << ")\n";
+          }
+        }
+      }
+    }
+    out << "\n";
+  }
+  summarize(report, err);
+  return report.errors() == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  CLI::App app{"Builds and checks the Bible quiz's question files (cat1.dat to cat5.dat).",
+               "quizpack"};
+  app.require_subcommand(1);
+  app.set_help_all_flag("--help-all", "Show the help of every command");
+
+  std::string src, dst, file, swordPath;
+  std::vector<std::string> files;
+  bool allowShort = false;
+  CheckOptions checkOptions;
+
+  auto* buildCmd = app.add_subcommand("build", "Make a category's .dat file from its CSV source");
+  buildCmd->add_option("SRC", src, "The CSV source")->required();
+  buildCmd->add_option("OUT", dst, "The .dat file to write")->required();
+  buildCmd->add_flag("--allow-short", allowShort,
+                     "Build a level with fewer than 40 questions; the game shows blanks there");
+
+  auto* dumpCmd = app.add_subcommand("dump", "Write a .dat file back out as CSV");
+  dumpCmd->add_option("IN", file, "The .dat file")->required();
+
+  auto* checkCmd = app.add_subcommand(
+      "check", "Check CSV or .dat files: what build checks, and the references against the KJV");
+  checkCmd->add_option("FILE", files, "CSV or .dat files")->required();
+  checkCmd->add_flag("--allow-short", checkOptions.allowShort,
+                     "Allow a level with fewer than 40 questions");
+  auto* bibleFlag =
+      checkCmd->add_flag("--bible", checkOptions.bible,
+                         "Report each question whose right answer's words are not in its verses");
+  checkCmd
+      ->add_option("--min-share", checkOptions.minShare,
+                   "With --bible: fail when fewer than this percentage of answers are found")
+      ->check(CLI::Range(0.0, 100.0))
+      ->needs(bibleFlag);
+  checkCmd->add_flag("--strict", checkOptions.strict,
+                     "Fail on a book written two ways or a chapter cited more than 3 times");
+  checkCmd->add_option("--sword-path", checkOptions.swordPath,
+                       "Where SWORD's modules are (by default SWORD's own search)");
+
+  auto* versesCmd =
+      app.add_subcommand("verses", "List each question with its answers and the KJV text it cites");
+  versesCmd->add_option("FILE", file, "A CSV or .dat file")->required();
+  versesCmd->add_option("--sword-path", swordPath,
+                        "Where SWORD's modules are (by default SWORD's own search)");
+
+  std::vector<const char*> argv = {"quizpack"};
+  for (const auto& a : args) argv.push_back(a.c_str());
+  try {
+    app.parse(static_cast<int>(argv.size()), argv.data());
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e, out, err);
+  }
+
+  try {
+    if (buildCmd->parsed()) return build(src, dst, allowShort, err);
+    if (dumpCmd->parsed()) return dump(file, out, err);
+    if (checkCmd->parsed()) return check(files, checkOptions, out, err);
+    if (versesCmd->parsed()) return verses(file, swordPath, out, err);
+  } catch (const std::exception& e) {
+    err << "quizpack: " << e.what() << "\n";
+  }
+  return 1;
+}
+
+}  // namespace quizpack

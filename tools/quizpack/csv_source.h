@@ -1,0 +1,49 @@
+#pragma once
+// A CSV file read with libcsv, keeping where every byte of every field came from, so that a
+// message can name the line and column an author sees in an editor.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quizpack {
+
+struct SourceField {
+  std::string text;
+  std::vector<std::size_t> offsets;  // the file offset of each byte of text
+};
+
+struct SourceRow {
+  int line = 0;
+  std::vector<SourceField> fields;
+};
+
+struct CsvError {
+  int line = 0;
+  std::string message;
+};
+
+class CsvSource {
+ public:
+  // Parses RFC 4180 text, after a UTF-8 byte-order mark if there is one. Blanks around a field
+  // are dropped; a blank line is no row.
+  explicit CsvSource(std::string data);
+
+  const std::vector<SourceRow>& rows() const { return rows_; }
+  // Malformed quoting: the rows before it are kept, the rest of the file is not read.
+  const std::optional<CsvError>& error() const { return error_; }
+
+  int lineAt(std::size_t offset) const;
+  // In characters from 1, the byte-order mark not counted.
+  int columnAt(std::size_t offset) const;
+
+ private:
+  std::string data_;
+  std::size_t textStart_ = 0;
+  std::vector<std::size_t> lineStarts_;
+  std::vector<SourceRow> rows_;
+  std::optional<CsvError> error_;
+};
+
+}  // namespace quizpack

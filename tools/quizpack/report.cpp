@@ -1,0 +1,35 @@
+#include "report.h"
+
+#include <algorithm>
+#include <map>
+
+namespace quizpack {
+
+void Report::error(const std::string& file, int line, const std::string& field,
+                   const std::string& message) {
+  items_.push_back({file, line, field, message, false});
+  ++errors_;
+}
+
+void Report::warn(const std::string& file, int line, const std::string& field,
+                  const std::string& message) {
+  items_.push_back({file, line, field, message, true});
+}
+
+void Report::print(std::ostream& out) const {
+  std::map<std::string, std::size_t> fileOrder;
+  for (const auto& d : items_) fileOrder.emplace(d.file, fileOrder.size());
+  std::vector<const Diagnostic*> sorted;
+  for (const auto& d : items_) sorted.push_back(&d);
+  std::stable_sort(sorted.begin(), sorted.end(), [&](const Diagnostic* x, const Diagnostic* y) {
+    const auto fx = fileOrder.at(x->file);
+    const auto fy = fileOrder.at(y->file);
+    return fx != fy ? fx < fy : x->line < y->line;
+  });
+  for (const Diagnostic* d : sorted) {
+    out << d->file << ':' << d->line << ": " << d->field << ": " << (d->warning ? "warning: " : "")
+        << d->message << '\n';
+  }
+}
+
+}  // namespace quizpack

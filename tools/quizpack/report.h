@@ -1,0 +1,37 @@
+#pragma once
+// The messages of one run: every problem is collected, so an author sees them all at once.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace quizpack {
+
+struct Diagnostic {
+  std::string file;
+  int line = 0;  // a CSV line, or a record number in a .dat file
+  std::string field;
+  std::string message;
+  bool warning = false;
+};
+
+class Report {
+ public:
+  void error(const std::string& file, int line, const std::string& field,
+             const std::string& message);
+  void warn(const std::string& file, int line, const std::string& field,
+            const std::string& message);
+
+  int errors() const { return errors_; }
+  int warnings() const { return static_cast<int>(items_.size()) - errors_; }
+  const std::vector<Diagnostic>& items() const { return items_; }
+
+  // FILE:LINE: field: message, files in the order first met, each in line order.
+  void print(std::ostream& out) const;
+
+ private:
+  std::vector<Diagnostic> items_;
+  int errors_ = 0;
+};
+
+}  // namespace quizpack

@@ -1,0 +1,182 @@
+#include <gmock/gmock.h>
+
+#include "bible.h"
+#include "fixture.h"
+#include "references.h"
+
+namespace quizpack::test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+std::string question(int level, const std::string& q, const std::string& right,
+                     const std::string& ref) {
+  return std::to_string(level) + "," + q + "," + right + ",Wrong one,Wrong two,Wrong three,a," +
+         ref + "\n";
+}
+
+TEST(References, ReadsBookChapterAndVerses) {
+  struct Case {
+    std::string text, book;
+    int chapter, first, last;
+  };
+  const std::vector<Case> cases = {
+      {"Genesis 6:14", "Genesis", 6, 14, 14},   {"1 Sam. 17:49", "1 Samuel", 17, 49, 49},
+      {"Ps. 23:1-6", "Psalms", 23, 1, 6},       {"Psalm 119:105", "Psalms", 119, 105, 105},
+      {"Song 2:1", "Song of Solomon", 2, 1, 1}, {"Philem. 1:4", "Philemon", 1, 4, 4},
+      {"II Kings 2:11", "2 Kings", 2, 11, 11},  {"1John 4:8", "1 John", 4, 8, 8},
+      {"Gen 1:1", "Genesis", 1, 1, 1},          {"Rev. 22:21", "Revelation", 22, 21, 21},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = parseReference(c.text);
+    ASSERT_TRUE(std::holds_alternative<Reference>(parsed))
+        << c.text << ": " << std::get<std::string>(parsed);
+    const auto& ref = std::get<Reference>(parsed);
+    EXPECT_EQ(books()[ref.book].name, c.book) << c.text;
+    EXPECT_EQ(std::tuple(ref.chapter, ref.firstVerse, ref.lastVerse),
+              std::tuple(c.chapter, c.first, c.last))
+        << c.text;
+  }
+  // The forms the bank uses all name their own book.
+  for (const Book& b : books()) {
+    const auto parsed = parseReference(std::string(b.bankForm) + " 1:1");
+    ASSERT_TRUE(std::holds_alternative<Reference>(parsed)) << b.bankForm;
+    EXPECT_EQ(books()[std::get<Reference>(parsed).book].name, b.name);
+  }
+  EXPECT_EQ(books().size(), 66u);
+}
+
+TEST(References, SaysWhatIsWrong) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Genesis 6", "is not \"Book C:V\" or \"Book C:V-W\""},
+      {"Genesis", "is not \"Book C:V\" or \"Book C:V-W\""},
+      {"Genesis 6:14a", "is not \"Book C:V\" or \"Book C:V-W\""},
+      {"Genesis 6:14-", "is not \"Book C:V\" or \"Book C:V-W\""},
+      {"Genesis 0:1", "chapters and verses count from 1"},
+      {"Genesis 6:14-12", "the verse range 14-12 does not go forward"},
+      {"Hezekiah 1:1", "\"Hezekiah\" is not a book of the Bible"},
+  };
+  for (const auto& [text, why] : cases) {
+    const auto parsed = parseReference(text);
+    ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << text;
+    EXPECT_EQ(std::get<std::string>(parsed), why) << text;
+  }
+}
+
+class CheckTest : public QuizpackTest {
+ protected:
+  // An empty SWORD library, where no module is installed.
+  Result checkWithoutBible(std::vector<std::string> args) {
+    std::filesystem::create_directories("nosword/mods.d");
+    args.insert(args.begin(), {"check", "--sword-path", "nosword"});
+    return quizpack(args);
+  }
+  static bool haveKjv() { return Bible::open() != nullptr; }
+};
+
+TEST_F(CheckTest, FindsWhatBuildFindsAndMore) {
+  write("one.csv", std::string(kHeader) + row(1, "1", "Genesis 1:1") + row(1, "2", "Gen 1:2") +
+                       row(1, "3", "Hezekiah 1:1") + "1,Q?,a,b,c,d,z,Genesis 1:3\n");
+  write("two.csv", std::string(kHeader) + row(1, "4", "Genesis 1:4") +
+                       "2,\"question, 1\",x,y,z,w,b,Exodus 1:1\n");
+  const Result r = checkWithoutBible({"--allow-short", "one.csv", "two.csv"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.err, HasSubstr("one.csv:3: reference: warning: Genesis is written \"Gen\" here but "
+                               "\"Genesis\" at one.csv:2 (the bank writes each book one way)\n"));
+  EXPECT_THAT(
+      r.err,
+      HasSubstr(
+          "one.csv:4: reference: \"Hezekiah 1:1\" \"Hezekiah\" is not a book of the Bible\n"));
+  EXPECT_THAT(r.err, HasSubstr("one.csv:5: answer: \"z\" is not a, b, c or d\n"));
+  // The same question in another file, told apart only by case and punctuation.
+  EXPECT_THAT(r.err, HasSubstr("two.csv:3: question: is also asked at one.csv:2\n"));
+  EXPECT_THAT(r.err, HasSubstr("two.csv:2: reference: warning: Genesis 1 is cited by more than 3 "
+                               "questions (also one.csv:2, one.csv:3, one.csv:5)\n"));
+  EXPECT_THAT(r.out, HasSubstr("skipped checking that the verses exist"));
+
+  // --strict makes the book forms and the busy chapter errors.
+  const Result strict = checkWithoutBible({"--allow-short", "--strict", "one.csv", "two.csv"});
+  EXPECT_THAT(strict.err, HasSubstr("one.csv:3: reference: Genesis is written"));
+  EXPECT_THAT(strict.err, HasSubstr("two.csv:2: reference: Genesis 1 is cited"));
+}
+
+TEST_F(CheckTest, ChecksBuiltFilesByRecordNumber) {
+  write("t.csv", std::string(kHeader) + row(1, "1") + row(2, "2", "Gen. 99:1"));
+  ASSERT_EQ(quizpack({"build", "--allow-short", "t.csv", "t.dat"}).status, 0);
+  Result r = checkWithoutBible({"t.dat"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.err, HasSubstr("t.dat:1: level: level 1 has 1 of its 40 questions"));
+  EXPECT_THAT(r.err, HasSubstr("t.dat:41: reference: warning: Genesis is written \"Gen.\" here"));
+  r = checkWithoutBible({"--allow-short", "t.dat", "t.csv"});
+  EXPECT_THAT(r.err, HasSubstr("t.csv:2: question: is also asked at t.dat:1\n"));
+}
+
+TEST_F(CheckTest, WithoutTheKjvSkipsTheBibleChecksAndPasses) {
+  write("t.csv", std::string(kHeader) + question(1, "Who?", "Nobody here", "Genesis 50:27"));
+  const Result r = checkWithoutBible({"--allow-short", "--bible", "--min-share", "95", "t.csv"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.out, HasSubstr("SWORD's KJV module is not installed: skipped checking that the "
+                               "verses exist and the --bible check"));
+  EXPECT_THAT(r.err, Not(HasSubstr("no such verse")));
+}
+
+TEST_F(CheckTest, RefusesVersesSwordWouldRollOver) {
+  if (!haveKjv()) GTEST_SKIP() << "SWORD's KJV module is not installed";
+  // SWORD reads Genesis 50:27 as Exodus 1:1.
+  write("t.csv", std::string(kHeader) + question(1, "Q1?", "Joseph", "Genesis 50:26") +
+                     question(1, "Q2?", "Israel", "Genesis 50:27") +
+                     question(1, "Q3?", "Egypt", "Genesis 51:1") +
+                     question(1, "Q4?", "Moses", "Jude 1:26"));
+  const Result r = quizpack({"check", "--allow-short", "t.csv"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.err, Not(HasSubstr("t.csv:2: reference")));
+  EXPECT_THAT(
+      r.err,
+      HasSubstr(
+          "t.csv:3: reference: \"Genesis 50:27\": no such verse (Genesis 50 has 26 verses)\n"));
+  EXPECT_THAT(
+      r.err,
+      HasSubstr("t.csv:4: reference: \"Genesis 51:1\": no such verse (Genesis has 50 chapters)\n"));
+  EXPECT_THAT(
+      r.err,
+      HasSubstr("t.csv:5: reference: \"Jude 1:26\": no such verse (Jude 1 has 25 verses)\n"));
+}
+
+TEST_F(CheckTest, BibleReportsAnswersNotInTheirVerses) {
+  if (!haveKjv()) GTEST_SKIP() << "SWORD's KJV module is not installed";
+  write("t.csv",
+        std::string(kHeader) +
+            question(1, "How long did Methuselah live?", "969 years", "Genesis 5:27") +
+            question(1, "Who found grace?", "Noah", "Genesis 6:8") +
+            question(1, "What did Noah send out first?", "A dove", "Genesis 8:7") +
+            question(1, "How long did Jesus fast?", "40 days and 40 nights", "Matt. 4:1-2"));
+  Result r = quizpack({"check", "--allow-short", "--bible", "t.csv"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(
+      r.err, HasSubstr("t.csv:4: a: warning: the right answer's \"dove\" is not in Genesis 8:7 ("));
+  EXPECT_THAT(r.out, HasSubstr("words are in the verses for 3 of 4 questions (75.0%)\n"));
+  r = quizpack({"check", "--allow-short", "--bible", "--min-share", "95", "t.csv"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.err, HasSubstr("quizpack: 75.0% is below --min-share 95\n"));
+  EXPECT_EQ(quizpack({"check", "--allow-short", "--bible", "--min-share", "75", "t.csv"}).status,
+            0);
+  // The share needs --bible.
+  EXPECT_NE(quizpack({"check", "--min-share", "75", "t.csv"}).status, 0);
+}
+
+TEST_F(CheckTest, VersesListsEachQuestionWithItsText) {
+  write("t.csv", std::string(kHeader) + question(1, "Who found grace?", "Noah", "Genesis 6:8") +
+                     "1,Who wept?,Peter,Jesus,Paul,John,b,John 11:35\n");
+  const Result r = quizpack({"verses", "t.csv"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.out, HasSubstr("t.csv:3  level 1\n  Who wept?\n    a) Peter\n  * b) Jesus\n"
+                               "    c) Paul\n    d) John\n  John 11:35\n"));
+  if (haveKjv()) {
+    EXPECT_THAT(r.out, HasSubstr("    35 Jesus wept.\n"));
+    EXPECT_THAT(r.out, HasSubstr("    8 But Noah found grace in the eyes of the LORD.\n"));
+  }
+}
+
+}  // namespace
+}  // namespace quizpack::test

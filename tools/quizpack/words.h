@@ -1,0 +1,27 @@
+#pragma once
+// The rule the question writers follow: the words of a correct answer stand in its verses.
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quizpack {
+
+// The words of an answer that its verses must hold: each of 3 or more letters, in lower case,
+// less a few common ones ("the", "and", "of", ...); a number in digits gives the KJV's words
+// for it ("969" gives nine, hundred, sixty, nine). A hyphenated word counts as one, and æ as ae.
+std::vector<std::string> answerWords(std::string_view answer);
+
+// Every word of a text, in lower case; a hyphenated word both whole and in its parts.
+std::set<std::string> textWords(std::string_view text);
+
+// The words of a cardinal number as the KJV spells it, without "and": 120 gives hundred,
+// twenty (the KJV says "an hundred and twenty").
+std::vector<std::string> numberWords(unsigned long value);
+
+// The answer's words that the text lacks, each once, in the answer's order. A tens word is
+// also found in its KJV score form: sixty as "threescore", seventy as "threescore" and "ten".
+std::vector<std::string> missingWords(std::string_view answer, std::string_view text);
+
+}  // namespace quizpack
