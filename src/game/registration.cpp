@@ -86,9 +86,12 @@ void chooseGameType(Game& g) {
   }
   con.setColor(9, 0);
   con.moveCursor(8, 1);
-  con.printText("There  are  two  different  types of game available.  The first presents a game", true);
-  con.printText("board and allows the player to choose the category and difficulty level of each", true);
-  con.printText("question.  The  second game skips  the gameboard and the computer automatically", true);
+  con.printText("There  are  two  different  types of game available.  The first presents a game",
+                true);
+  con.printText("board and allows the player to choose the category and difficulty level of each",
+                true);
+  con.printText("question.  The  second game skips  the gameboard and the computer automatically",
+                true);
   con.printText("selects the category and difficulty level of each question.", true);
   con.setColor(12, 0);
   con.moveCursor(16, 1);

@@ -9,7 +9,9 @@ using testing::GameRun;
 
 struct RegistrationTest : ::testing::Test {
   testing::TempFolder folder;
-  void SetUp() override { testing::writeQuestionFiles([](int, int) { return 'a'; }); }
+  void SetUp() override {
+    testing::writeQuestionFiles([](int, int) { return 'a'; });
+  }
 };
 
 TEST_F(RegistrationTest, PlayerCountOtherThanOneToThreeIsAskedAgain) {
@@ -28,7 +30,8 @@ TEST_F(RegistrationTest, PlayerCountOtherThanOneToThreeIsAskedAgain) {
 }
 
 TEST_F(RegistrationTest, NamesAreKeptAsTypedAndCutToFourteen) {
-  GameRun r("key 3\ntype Bartholomew Jones\nkey Enter\ntype  \nkey Enter\ntype Zoë Ñúñez-ç\nkey Enter\n");
+  GameRun r(
+      "key 3\ntype Bartholomew Jones\nkey Enter\ntype  \nkey Enter\ntype Zoë Ñúñez-ç\nkey Enter\n");
   EXPECT_TRUE(r.run([](Game& g) {
     registerPlayers(g);
     g.con.endProgram();
@@ -37,7 +40,9 @@ TEST_F(RegistrationTest, NamesAreKeptAsTypedAndCutToFourteen) {
   EXPECT_EQ(s.playerCount, 3);
   EXPECT_EQ(s.players[1].name, "Bartholomew Jo");
   EXPECT_EQ(s.players[2].name, " ");  // only an empty line is refused
-  EXPECT_EQ(s.players[3].name, "Zo\x89 \xA5\xA3\xA4" "ez-\x87");
+  EXPECT_EQ(s.players[3].name,
+            "Zo\x89 \xA5\xA3\xA4"
+            "ez-\x87");
   EXPECT_EQ(s.currentPlayerName, "Bartholomew Jo");
   EXPECT_EQ(s.currentPlayer, 1);
   // The name starts right after the prompt's last blank.
@@ -56,14 +61,17 @@ TEST_F(RegistrationTest, FourteenLettersStayAndOnePlayerLeavesTheOthersEmpty) {
 }
 
 TEST_F(RegistrationTest, EmptyNamesBeepAndAskAgainBelow) {
-  GameRun r("key 2\nkey Enter\ntype Ann\nkey Enter\nkey Enter\nkey Enter\nkey Enter\ntype Bo\nkey Enter\n");
+  GameRun r(
+      "key 2\nkey Enter\ntype Ann\nkey Enter\nkey Enter\nkey Enter\nkey Enter\ntype Bo\nkey "
+      "Enter\n");
   r.run([](Game& g) {
     registerPlayers(g);
     g.con.endProgram();
   });
   EXPECT_EQ(r.host.beeps(), 4);
   EXPECT_EQ(r.game.state.players[2].name, "Bo");
-  for (int row : {12, 13, 14}) EXPECT_EQ(r.row(row).substr(0, 38), "Player two:  what is your first name? ") << row;
+  for (int row : {12, 13, 14})
+    EXPECT_EQ(r.row(row).substr(0, 38), "Player two:  what is your first name? ") << row;
   EXPECT_EQ(r.row(15).substr(0, 40), "Player two:  what is your first name? Bo");
 }
 

@@ -215,7 +215,8 @@ void askQuestion(Game& g) {
   drawQuestionScreen(g);
 
   const char chosen = takeAnswer(g);
-  const bool right = !s.currentQuestion.correctLetter.empty() && chosen == s.currentQuestion.correctLetter[0];
+  const bool right =
+      !s.currentQuestion.correctLetter.empty() && chosen == s.currentQuestion.correctLetter[0];
   score(s, right);
   showFeedback(g, chosen, right);
 

@@ -70,7 +70,8 @@ void bandValues(Game& g, int player, int row) {
   con.printText("", true);
   con.setColor(9, 0);
   con.moveCursor(3, 1);
-  for (const std::string* line : {&topLine(), &headingLine(), &separatorLine(), &emptyBandLine(), &bottomLine()}) {
+  for (const std::string* line :
+       {&topLine(), &headingLine(), &separatorLine(), &emptyBandLine(), &bottomLine()}) {
     con.printText(*line, true);
   }
   bandValues(g, 1, 6);

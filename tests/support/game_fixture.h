@@ -33,7 +33,8 @@ inline void writeQuestionFiles(const std::function<char(int, int)>& letter) {
       q.correctLetter = std::string(1, letter(c, r));
       q.reference = "John " + std::to_string(c) + ":" + std::to_string(r);
       const RecordBytes bytes = formatRecord(q);
-      out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      out.write(reinterpret_cast<const char*>(bytes.data()),
+                static_cast<std::streamsize>(bytes.size()));
     }
   }
 }
@@ -81,7 +82,8 @@ class WatchingHost : public ScriptedHost {
 };
 
 struct GameRun {
-  explicit GameRun(const std::string& script) : host(parseScript(script), out), pc(host), game(pc) {}
+  explicit GameRun(const std::string& script)
+      : host(parseScript(script), out), pc(host), game(pc) {}
   // Plays from the title; true when the program ended (rather than the script running out).
   bool play() {
     try {
