@@ -178,7 +178,7 @@ int check(const std::vector<std::string>& files, const CheckOptions& options, st
       if (q.record.reference.empty()) continue;
       const auto parsed = parseReference(withAsciiFallbacks(q.reference));
       if (const auto* why = std::get_if<std::string>(&parsed)) {
-        report.error(bank.file, q.line, "reference", "\"" + q.reference + "\" " + *why);
+        report.error(bank.file, q.line, "reference", "\"" + q.reference + "\": " + *why);
         continue;
       }
       const auto& ref = std::get<Reference>(parsed);

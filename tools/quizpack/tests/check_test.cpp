@@ -87,7 +87,7 @@ TEST_F(CheckTest, FindsWhatBuildFindsAndMore) {
   EXPECT_THAT(
       r.err,
       HasSubstr(
-          "one.csv:4: reference: \"Hezekiah 1:1\" \"Hezekiah\" is not a book of the Bible\n"));
+          "one.csv:4: reference: \"Hezekiah 1:1\": \"Hezekiah\" is not a book of the Bible\n"));
   EXPECT_THAT(r.err, HasSubstr("one.csv:5: answer: \"z\" is not a, b, c or d\n"));
   // The same question in another file, told apart only by case and punctuation.
   EXPECT_THAT(r.err, HasSubstr("two.csv:3: question: is also asked at one.csv:2\n"));
