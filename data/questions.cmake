@@ -1,7 +1,8 @@
 # The five question files, cat1.dat to cat5.dat, built by quizpack from data/questions/catK.csv.
-# While the bank is being written a level may be short (the game shows blank questions there)
+# A shortened bank (while questions are being written) builds with -DBQ_QUESTIONS_COMPLETE=OFF:
+# a level may then be short (the game shows blank questions there)
 # and a category may have no source yet (an empty file: all its questions blank).
-option(BQ_QUESTIONS_COMPLETE "Refuse a question file with a level of fewer than 40 questions" OFF)
+option(BQ_QUESTIONS_COMPLETE "Refuse a question file with a level of fewer than 40 questions" ON)
 
 set(bq_questions_dir ${CMAKE_CURRENT_LIST_DIR}/questions)
 # Globbed so that a source appearing later reconfigures the build.
