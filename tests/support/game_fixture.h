@@ -85,16 +85,7 @@ struct GameRun {
   explicit GameRun(const std::string& script)
       : host(parseScript(script), out), pc(host), game(pc) {}
   // Plays from the title; true when the program ended (rather than the script running out).
-  bool play() {
-    try {
-      playGame(game);
-    } catch (const ProgramEnd&) {
-      return true;
-    } catch (const ScriptExhausted&) {
-      return false;
-    }
-    return false;
-  }
+  bool play() { return run(playGame); }
   template <class F>
   bool run(F routine) {
     try {
