@@ -11,6 +11,7 @@ packages=(
   libcsv-dev libcli11-dev libsword-dev sword-text-kjv
   xvfb xauth xdotool imagemagick
   clang clang-format clang-tidy
+  desktop-file-utils appstream dpkg-dev file groff-base
 )
 
 missing=()
