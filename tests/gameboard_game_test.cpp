@@ -1,0 +1,171 @@
+// Gameboard games on small question files whose right answer is always "a": picks, rounds,
+// the journey race and a whole game to the scoreboard.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/game_fixture.h"
+
+namespace bq {
+namespace {
+
+const std::string kPick = "key Insert\n";
+const std::string kRight = "key a\nkey Enter\nkey Enter\n";  // answer, feedback, journey board
+const std::string kWrong = "key b\nkey Enter\nkey Enter\n";
+
+struct GameboardGame : ::testing::Test {
+  testing::TempFolder folder;
+  void SetUp() override {
+    testing::writeTitlePlanes();
+    testing::writeQuestionFiles([](int, int) { return 'a'; });
+  }
+  static std::string start() { return testing::startScript({"Ann", "Bob"}, 1); }
+  static std::vector<std::string> textRows(const std::string& file) {
+    std::ifstream in(file);
+    std::vector<std::string> rows;
+    for (std::string l; rows.size() < 25 && std::getline(in, l);) rows.push_back(l);
+    return rows;
+  }
+};
+
+TEST_F(GameboardGame, PickAsksTheCellsCategoryAndLevel) {
+  struct Case {
+    std::string steps;  // moves, then the pick key
+    int category, level;
+  };
+  const std::vector<Case> cases = {
+      {kPick, 1, 1},
+      {"key Down\nkey Down\nkey Right\nkey Right\n" + kPick, 3, 3},
+      {"key Left\nkey Up\n" + kPick, 5, 4},
+      {"key KP0\n", 1, 1},
+      {"lock NumLock on\nkey KP2\nkey KP0\n", 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    testing::GameRun r(start() + c.steps);
+    EXPECT_FALSE(r.play());  // stops at the answer
+    const GameState& s = r.game.state;
+    EXPECT_EQ(s.category, c.category);
+    EXPECT_EQ(s.difficultyIndex, c.level - 1);
+    EXPECT_GT(s.recordNumber, 40 * (c.level - 1));
+    EXPECT_LE(s.recordNumber, 40 * c.level);
+    EXPECT_EQ(r.row(4).substr(0, 9), "CATEGORY:");
+    EXPECT_EQ(r.row(4).substr(10, categoryName(c.category).size()), categoryName(c.category));
+    EXPECT_EQ(r.row(4).substr(49, 15), "DIFFICULTY:  " + std::to_string(c.level) + " ");
+    EXPECT_EQ(r.row(7).substr(0, 11), "Question " + std::to_string(c.category) + ".");
+  }
+}
+
+TEST_F(GameboardGame, TheTwentiethPickBringsTheNextRoundWithoutAKey) {
+  std::string script = start();
+  for (int cell = 1; cell <= 20; ++cell) {
+    script += kPick + kRight;
+    if (cell % 5 != 0) {
+      script += "key Right\n";
+    } else if (cell < 20) {
+      script += "key Right\nkey Down\n";  // back to the row's first cell, then one row down
+    }
+  }
+  testing::GameRun r(script);
+  EXPECT_FALSE(r.play());  // the script ends with the twentieth journey board's key
+  const GameState& s = r.game.state;
+  EXPECT_EQ(s.totalQuestions, 20);
+  EXPECT_EQ(s.roundNumber, 2);
+  EXPECT_EQ(s.roundQuestionCount, 0);
+  EXPECT_EQ(s.cursorCell, 1);
+  for (int cell = 1; cell <= kBoardCells; ++cell) EXPECT_EQ(s.cellUsed[cell], 0) << cell;
+  EXPECT_EQ(r.row(1).substr(35, 9), "Round  2 ");
+  EXPECT_EQ(r.row(9).substr(13, 5),
+            "\xBA"
+            "100\xBA");
+  EXPECT_EQ(r.row(21).substr(61, 5),
+            "\xB3"
+            "400\xB3");
+  for (int level = 1; level <= 4; ++level) {
+    const std::string v = std::to_string(level) + "00";
+    EXPECT_EQ(r.row(4 * level + 5).substr(62, 3), v);
+    EXPECT_EQ(r.row(4 * level + 5).substr(38, 3), v);
+  }
+}
+
+TEST_F(GameboardGame, PickDuringTheQuitPromptClearsTheScreenAndThePromptStillWaits) {
+  testing::GameRun r(start() + "key F10\ntext prompt.txt\nkey Insert\ntext picked.txt\nkey n\n");
+  EXPECT_FALSE(r.play());
+  EXPECT_EQ(textRows("prompt.txt")[23].substr(0, 29), "Do you want to quit (y or n)?");
+  for (const std::string& row : textRows("picked.txt")) EXPECT_EQ(row, std::string(80, ' '));
+  // The quit was declined: the question follows.
+  EXPECT_EQ(r.row(4).substr(49, 15), "DIFFICULTY:  1 ");
+  EXPECT_EQ(r.game.state.cellUsed[1], 1);
+}
+
+TEST_F(GameboardGame, RightAnswerMovesTheTokenByTheLevelWrongMovesNobody) {
+  // Ann takes a 300 question and answers right, Bob a 200 one and answers wrong.
+  const std::string script = start() + "key Down\nkey Down\nkey Right\nkey Right\n" + kPick +
+                             kRight + "key Up\n" + kPick + kWrong;
+  testing::GameRun r(script);
+  std::vector<std::array<int, 3>> boards;  // the journey boards: squares of Ann and Bob
+  r.host.onKeyWait = [&] {
+    if (r.pc.display.mode() != ScreenMode::graphics || r.row(25).substr(32, 14) != "Press any key.")
+      return;
+    const GameState& s = r.game.state;
+    const int ann = s.players[1].journeySquare;
+    const int bob = s.players[2].journeySquare;
+    boards.push_back({ann, bob, r.pc.display.pixel(s.spotX[1][ann], s.spotY[1][ann])});
+  };
+  EXPECT_FALSE(r.play());
+  ASSERT_EQ(boards.size(), 2u);
+  EXPECT_EQ(boards[0], (std::array<int, 3>{4, 1, 7}));
+  EXPECT_EQ(boards[1], (std::array<int, 3>{4, 1, 7}));
+  EXPECT_EQ(r.game.state.cursorCell, 8);
+  EXPECT_EQ(r.row(13).substr(38, 3), "\xDB\xDB\xDB");  // cell 8, taken, under the cursor
+}
+
+TEST_F(GameboardGame, TwoPlayersUntilABandIsUsedUp) {
+  // Every round Ann takes cell 1 (right in odd rounds) and Bob cell 20 (always right), then F2.
+  // The fortieth draw from cell 1's band ends the game.
+  std::string script = start();
+  for (int round = 1; round < 40; ++round)
+    script +=
+        kPick + (round % 2 ? kRight : kWrong) + "key Left\nkey Up\n" + kPick + kRight + "key F2\n";
+  script += kPick + "key Enter\nkey Enter\n";  // the notice's key, the scoreboard's key
+  testing::GameRun r(script);
+  std::string notice;
+  std::vector<std::string> scoreboard;
+  int journeyBoards = 0;
+  int banners = 0;
+  r.host.onKeyWait = [&] {
+    if (r.row(12).substr(0, 17) == "You have depleted") notice = r.row(12) + r.row(13);
+    if (r.row(1).find("SCOREBOARD") != std::string::npos) {
+      scoreboard.clear();
+      for (int row = 1; row <= 10; ++row) scoreboard.push_back(r.row(row));
+    }
+    if (r.pc.display.mode() == ScreenMode::graphics &&
+        r.row(25).substr(32, 14) == "Press any key.") {
+      ++journeyBoards;
+      banners += r.row(13).substr(38, 3) == "BOB";
+    }
+  };
+  EXPECT_TRUE(r.play());
+  EXPECT_EQ(journeyBoards, 78);
+  EXPECT_EQ(banners, 7);  // Bob reaches Canaan with every fifth 400 answer
+  EXPECT_EQ(notice.substr(0, 58), "You have depleted category  1  at difficulty level  1     ");
+  EXPECT_EQ(notice.substr(80, 13), "Game must end");
+  ASSERT_EQ(scoreboard.size(), 10u);
+  // Ann: 20 of 39 right at 100; Bob: 39 of 39 at 400.
+  EXPECT_EQ(scoreboard[5].substr(2, 3), "Ann");
+  EXPECT_EQ(scoreboard[5].substr(18, 4), " 51 ");
+  EXPECT_EQ(scoreboard[5].substr(24, 6), " 2000 ");
+  EXPECT_EQ(scoreboard[5].substr(33, 5), std::string(4, '\xDB') + " ");
+  EXPECT_EQ(scoreboard[7].substr(2, 3), "Bob");
+  EXPECT_EQ(scoreboard[7].substr(18, 5), " 100 ");
+  EXPECT_EQ(scoreboard[7].substr(24, 7), " 15600 ");
+  EXPECT_EQ(scoreboard[7].substr(33, 32), std::string(31, '\xDB') + " ");
+  const GameState& s = r.game.state;
+  EXPECT_EQ(s.players[1].askedCount, 39);
+  EXPECT_EQ(s.players[2].askedCount, 39);
+  EXPECT_EQ(s.roundNumber, 40);
+}
+
+}  // namespace
+}  // namespace bq
