@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcsv-dev libcli11-dev libsword-dev sword-text-kjv
   xvfb xauth xdotool imagemagick
-  clang clang-format clang-tidy
+  clang clang-format clang-tidy libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file groff-base
 )
 
