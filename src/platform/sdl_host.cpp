@@ -1,0 +1,811 @@
+#include "platform/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
+
+namespace bq {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The monitor blinks text at about 1.9 Hz: each phase lasts this long.
+constexpr auto kBlinkPhase = std::chrono::milliseconds(263);
+// However fast the game polls, the window system is asked for events at most this often.
+constexpr auto kPumpInterval = std::chrono::microseconds(500);
+
+constexpr int kPreferredWidth = 1280;
+constexpr int kPreferredHeight = 960;
+
+constexpr int kBeepHz = 800;
+constexpr double kBeepSeconds = 0.25;
+constexpr std::int16_t kBeepLevel = 6000;
+// The audio device stays open this long after the last beep; an open device keeps a thread
+// busy, which a game waiting for a key should not pay for.
+constexpr auto kAudioLinger = std::chrono::seconds(5);
+
+// PC scan codes (set 1) of the letters a-z.
+constexpr std::array<std::uint8_t, 26> kLetterScan = {30, 48, 46, 32, 18, 33, 34, 35, 23,
+                                                      36, 37, 38, 50, 49, 24, 25, 16, 19,
+                                                      31, 20, 22, 47, 17, 45, 21, 44};
+
+// The PC scan code of a physical key; 0 for keys the PC keyboard did not have.
+std::uint8_t pcScan(SDL_Scancode sc) {
+  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return kLetterScan[sc - SDL_SCANCODE_A];
+  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_0) return 2 + (sc - SDL_SCANCODE_1);
+  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) return 59 + (sc - SDL_SCANCODE_F1);
+  switch (sc) {
+    case SDL_SCANCODE_ESCAPE:
+      return 1;
+    case SDL_SCANCODE_MINUS:
+      return 12;
+    case SDL_SCANCODE_EQUALS:
+      return 13;
+    case SDL_SCANCODE_BACKSPACE:
+      return 14;
+    case SDL_SCANCODE_TAB:
+      return 15;
+    case SDL_SCANCODE_LEFTBRACKET:
+      return 26;
+    case SDL_SCANCODE_RIGHTBRACKET:
+      return 27;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      return 28;
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL:
+      return 29;
+    case SDL_SCANCODE_SEMICOLON:
+      return 39;
+    case SDL_SCANCODE_APOSTROPHE:
+      return 40;
+    case SDL_SCANCODE_GRAVE:
+      return 41;
+    case SDL_SCANCODE_LSHIFT:
+      return 42;
+    case SDL_SCANCODE_BACKSLASH:
+    case SDL_SCANCODE_NONUSHASH:
+      return 43;
+    case SDL_SCANCODE_COMMA:
+      return 51;
+    case SDL_SCANCODE_PERIOD:
+      return 52;
+    case SDL_SCANCODE_SLASH:
+    case SDL_SCANCODE_KP_DIVIDE:
+      return 53;
+    case SDL_SCANCODE_RSHIFT:
+      return 54;
+    case SDL_SCANCODE_KP_MULTIPLY:
+      return 55;
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT:
+      return 56;
+    case SDL_SCANCODE_SPACE:
+      return 57;
+    case SDL_SCANCODE_CAPSLOCK:
+      return 58;
+    case SDL_SCANCODE_NUMLOCKCLEAR:
+      return 69;
+    case SDL_SCANCODE_SCROLLLOCK:
+      return 70;
+    case SDL_SCANCODE_HOME:
+    case SDL_SCANCODE_KP_7:
+      return 71;
+    case SDL_SCANCODE_UP:
+    case SDL_SCANCODE_KP_8:
+      return 72;
+    case SDL_SCANCODE_PAGEUP:
+    case SDL_SCANCODE_KP_9:
+      return 73;
+    case SDL_SCANCODE_KP_MINUS:
+      return 74;
+    case SDL_SCANCODE_LEFT:
+    case SDL_SCANCODE_KP_4:
+      return 75;
+    case SDL_SCANCODE_KP_5:
+      return 76;
+    case SDL_SCANCODE_RIGHT:
+    case SDL_SCANCODE_KP_6:
+      return 77;
+    case SDL_SCANCODE_KP_PLUS:
+      return 78;
+    case SDL_SCANCODE_END:
+    case SDL_SCANCODE_KP_1:
+      return 79;
+    case SDL_SCANCODE_DOWN:
+    case SDL_SCANCODE_KP_2:
+      return 80;
+    case SDL_SCANCODE_PAGEDOWN:
+    case SDL_SCANCODE_KP_3:
+      return 81;
+    case SDL_SCANCODE_INSERT:
+    case SDL_SCANCODE_KP_0:
+      return 82;
+    case SDL_SCANCODE_DELETE:
+    case SDL_SCANCODE_KP_PERIOD:
+      return 83;
+    case SDL_SCANCODE_NONUSBACKSLASH:
+      return 86;
+    case SDL_SCANCODE_F11:
+      return 87;
+    case SDL_SCANCODE_F12:
+      return 88;
+    default:
+      return 0;
+  }
+}
+
+bool isModifierKey(SDL_Scancode sc) {
+  switch (sc) {
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT:
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL:
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT:
+    case SDL_SCANCODE_LGUI:
+    case SDL_SCANCODE_RGUI:
+    case SDL_SCANCODE_MODE:
+    case SDL_SCANCODE_CAPSLOCK:
+    case SDL_SCANCODE_NUMLOCKCLEAR:
+    case SDL_SCANCODE_SCROLLLOCK:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The digit of a keypad key (10 for its point), or -1.
+int keypadDigit(SDL_Scancode sc) {
+  if (sc == SDL_SCANCODE_KP_0) return 0;
+  if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) return 1 + (sc - SDL_SCANCODE_KP_1);
+  if (sc == SDL_SCANCODE_KP_PERIOD) return 10;
+  return -1;
+}
+
+std::uint8_t shiftBits(Uint16 mod) {
+  std::uint8_t s = 0;
+  if (mod & KMOD_RSHIFT) s |= shift::kRightShift;
+  if (mod & KMOD_LSHIFT) s |= shift::kLeftShift;
+  if (mod & KMOD_CTRL) s |= shift::kCtrl;
+  if (mod & KMOD_ALT) s |= shift::kAlt;
+  if (mod & KMOD_NUM) s |= shift::kNumLock;
+  if (mod & KMOD_CAPS) s |= shift::kCapsLock;
+  return s;
+}
+
+// The scan code a letter has on the PC. Letters follow the user's layout, so Alt+Q is Alt+Q
+// wherever the layout puts the Q.
+std::uint8_t keyScan(const SDL_Keysym& k) {
+  if (k.sym >= 'a' && k.sym <= 'z') return kLetterScan[k.sym - 'a'];
+  return pcScan(k.scancode);
+}
+
+// The extended codes the BIOS gives the cursor keys with Ctrl, indexed by scan code - 71.
+constexpr std::array<std::uint8_t, 13> kCtrlCursor = {119, 141, 132, 142, 115, 143, 116,
+                                                      144, 117, 145, 118, 146, 147};
+
+struct Press {
+  std::uint8_t ch;
+  std::uint8_t scan;
+};
+
+// Keys whose code does not depend on the layout: function, cursor, keypad and editing keys.
+// Nothing when the key is not one of them; {0, 0} when it is but the PC gives nothing.
+std::optional<Press> fixedKey(SDL_Scancode sc, std::uint8_t scan, Uint16 mod) {
+  const bool shifted = mod & KMOD_SHIFT;
+  const bool ctrl = mod & KMOD_CTRL;
+  const bool alt = mod & KMOD_ALT;
+  auto extended = [](int code) { return Press{0, static_cast<std::uint8_t>(code)}; };
+
+  if ((sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10)) {
+    const int n = sc - SDL_SCANCODE_F1;
+    return extended((alt ? 104 : ctrl ? 94 : shifted ? 84 : 59) + n);
+  }
+  if (sc == SDL_SCANCODE_F11 || sc == SDL_SCANCODE_F12) {
+    const int n = sc - SDL_SCANCODE_F11;
+    return extended((alt ? 139 : ctrl ? 137 : shifted ? 135 : 133) + n);
+  }
+
+  const int digit = keypadDigit(sc);
+  const bool cursorBlock = sc == SDL_SCANCODE_HOME || sc == SDL_SCANCODE_END ||
+                           sc == SDL_SCANCODE_PAGEUP || sc == SDL_SCANCODE_PAGEDOWN ||
+                           sc == SDL_SCANCODE_UP || sc == SDL_SCANCODE_DOWN ||
+                           sc == SDL_SCANCODE_LEFT || sc == SDL_SCANCODE_RIGHT ||
+                           sc == SDL_SCANCODE_INSERT || sc == SDL_SCANCODE_DELETE;
+  if (cursorBlock || digit >= 0) {
+    if (ctrl) return extended(kCtrlCursor[scan - 71]);
+    if (alt) return extended(cursorBlock ? scan + 80 : 0);
+    // Num Lock turns the keypad into digits; Shift turns it back for one key.
+    if (digit >= 0 && ((mod & KMOD_NUM) != 0) != shifted) {
+      return Press{static_cast<std::uint8_t>(digit == 10 ? '.' : '0' + digit), scan};
+    }
+    return extended(scan);
+  }
+
+  switch (sc) {
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      return Press{static_cast<std::uint8_t>(ctrl ? 10 : 13), 28};
+    case SDL_SCANCODE_ESCAPE:
+      return alt ? extended(1) : Press{27, 1};
+    case SDL_SCANCODE_BACKSPACE:
+      if (alt) return extended(14);
+      return Press{static_cast<std::uint8_t>(ctrl ? 127 : 8), 14};
+    case SDL_SCANCODE_TAB:
+      if (alt) return extended(165);
+      if (ctrl) return extended(148);
+      return shifted ? extended(15) : Press{9, 15};
+    case SDL_SCANCODE_KP_DIVIDE:
+      return alt ? extended(164) : ctrl ? extended(149) : Press{'/', 53};
+    case SDL_SCANCODE_KP_MULTIPLY:
+      return alt ? extended(55) : ctrl ? extended(150) : Press{'*', 55};
+    case SDL_SCANCODE_KP_MINUS:
+      return alt ? extended(74) : ctrl ? extended(142) : Press{'-', 74};
+    case SDL_SCANCODE_KP_PLUS:
+      return alt ? extended(78) : ctrl ? extended(144) : Press{'+', 78};
+    default:
+      return std::nullopt;
+  }
+}
+
+// Ctrl with a typing key: the control characters.
+Press ctrlKey(const SDL_Keysym& k) {
+  const std::uint8_t scan = keyScan(k);
+  if (k.sym >= 'a' && k.sym <= 'z') return {static_cast<std::uint8_t>(k.sym - 'a' + 1), scan};
+  switch (k.sym) {
+    case '[':
+      return {27, scan};
+    case '\\':
+      return {28, scan};
+    case ']':
+      return {29, scan};
+    case '6':
+      return {30, scan};
+    case '-':
+      return {31, scan};
+    case '2':
+      return {0, scan};
+    case ' ':
+      return {' ', scan};
+    default:
+      return {0, 0};
+  }
+}
+
+// Alt with a typing key: extended codes.
+Press altKey(const SDL_Keysym& k) {
+  const std::uint8_t scan = keyScan(k);
+  if (k.sym >= 'a' && k.sym <= 'z') return {0, scan};
+  if (scan >= 2 && scan <= 13) return {0, static_cast<std::uint8_t>(scan + 118)};  // 1-0, -, =
+  if (scan == 57) return {' ', scan};
+  return {0, scan};
+}
+
+SDL_Rect fitFourByThree(int width, int height) {
+  int w = width;
+  int h = width * 3 / 4;
+  if (h > height) {
+    h = height;
+    w = height * 4 / 3;
+  }
+  return {(width - w) / 2, (height - h) / 2, w, h};
+}
+
+}  // namespace
+
+struct SdlHost::Impl {
+  ~Impl();
+  void open();
+
+  void handle(const SDL_Event& e);
+  void keyDown(const SDL_KeyboardEvent& e);
+  void keyUp(const SDL_KeyboardEvent& e);
+  void text(const char* utf8);
+  void deliver(Press p, std::uint8_t shifts);
+  bool altGrText(const SDL_KeyboardEvent& e) const;
+  void syncLocks(bool force);
+  void drainEvents();
+
+  bool blinkOnAt(Clock::time_point t) const { return ((t - start) / kBlinkPhase) % 2 == 0; }
+  bool somethingBlinks() const { return display->hasBlinkingContent() || display->cursorShown(); }
+  bool screenOutdated(Clock::time_point now);
+  void showIfDue(Clock::time_point now);
+  void present(Clock::time_point now);
+  SDL_Texture* sharpTexture(int width, int height);
+  void createTextures();
+  void updateRefresh();
+  void toggleFullScreen();
+
+  bool openAudio();
+  void tendAudio(Clock::time_point now);
+
+  bool sdlStarted = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* frame = nullptr;
+  SDL_Texture* sharp = nullptr;
+  int sharpX = 0;
+  int sharpY = 0;
+  bool targetsSupported = false;
+  int maxTextureWidth = 0;
+  int maxTextureHeight = 0;
+  std::vector<Rgba> pixels = std::vector<Rgba>(kScreenWidth * kScreenHeight);
+
+  Display* display = nullptr;
+  Keyboard* keyboard = nullptr;
+  Clock::time_point start = Clock::now();
+  Clock::time_point lastPump{};
+  Clock::time_point lastPresent{};
+  Clock::duration refreshInterval = std::chrono::microseconds(16667);
+  std::uint64_t shownGeneration = 0;
+  bool shownBlink = true;
+  bool frameStale = true;
+  bool windowDirty = true;
+
+  // Text events bring the characters of typing keys, and come right after the key's own event.
+  // A key delivered from its key event drops the text that follows it; text of an input method
+  // arriving on its own goes with the last typing key.
+  bool dropText = false;
+  std::uint8_t textScan = 0;
+  std::uint8_t textShifts = 0;
+  // A character code typed on the keypad while Alt is held.
+  int altCode = 0;
+  bool altCodeTyped = false;
+  std::optional<std::uint8_t> locks;
+
+  SDL_AudioDeviceID audio = 0;
+  bool audioFailed = false;
+  int audioRate = 0;
+  Clock::time_point audioIdleAt{};
+};
+
+SdlHost::Impl::~Impl() {
+  if (audio != 0) SDL_CloseAudioDevice(audio);
+  if (sharp) SDL_DestroyTexture(sharp);
+  if (frame) SDL_DestroyTexture(frame);
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (window) SDL_DestroyWindow(window);
+  if (sdlStarted) SDL_Quit();
+}
+
+void SdlHost::Impl::open() {
+  auto fail = [](const std::string& why) { throw FatalError("cannot open a window: " + why); };
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  // Left to itself SDL would settle for an invisible screen; SDL_VIDEODRIVER still overrides.
+  if (!std::getenv("SDL_VIDEODRIVER")) {
+    if (!x11 && !wayland)
+      fail("no display to show it on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "x11,wayland" : x11 ? "x11" : "wayland");
+  }
+  // A quiz waits for its players: let the screen saver and the compositor work as usual.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // Presenting is paced here, so that polling never waits for the monitor.
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::string why = SDL_GetError();
+    if (x11) why += std::string(" (DISPLAY=") + x11 + ")";
+    if (wayland) why += std::string(" (WAYLAND_DISPLAY=") + wayland + ")";
+    fail(why);
+  }
+  sdlStarted = true;
+  // The game has no use for the mouse; its movements should not wake a waiting game.
+  for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL}) {
+    SDL_EventState(type, SDL_IGNORE);
+  }
+
+  SDL_Rect usable{0, 0, kPreferredWidth, kPreferredHeight};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+    usable = {0, 0, kPreferredWidth, kPreferredHeight};
+  SDL_Rect size =
+      fitFourByThree(std::min(usable.w, kPreferredWidth), std::min(usable.h, kPreferredHeight));
+  window =
+      SDL_CreateWindow("Bible Quiz", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+  if (!window) fail(SDL_GetError());
+  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+  if (!renderer) fail(SDL_GetError());
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) == 0) {
+    maxTextureWidth = info.max_texture_width;
+    maxTextureHeight = info.max_texture_height;
+  }
+  targetsSupported = SDL_RenderTargetSupported(renderer);
+  createTextures();
+  SDL_SetWindowMinimumSize(window, 320, 240);
+  updateRefresh();
+
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderPresent(renderer);
+  SDL_ShowWindow(window);
+  // Now the frame is known: shrink the window if the frame would push it off the desktop.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&
+      (size.w + left + right > usable.w || size.h + top + bottom > usable.h)) {
+    const SDL_Rect fitted = fitFourByThree(std::min(usable.w - left - right, kPreferredWidth),
+                                           std::min(usable.h - top - bottom, kPreferredHeight));
+    if (fitted.w >= 320) {
+      SDL_SetWindowSize(window, fitted.w, fitted.h);
+      SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+  }
+  SDL_StartTextInput();
+}
+
+void SdlHost::Impl::createTextures() {
+  if (sharp) SDL_DestroyTexture(sharp);
+  sharp = nullptr;
+  sharpX = sharpY = 0;
+  if (frame) SDL_DestroyTexture(frame);
+  frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                            kScreenWidth, kScreenHeight);
+  if (!frame) throw FatalError(std::string("cannot open a window: ") + SDL_GetError());
+  SDL_SetTextureScaleMode(frame, SDL_ScaleModeNearest);
+  frameStale = true;
+  windowDirty = true;
+}
+
+void SdlHost::Impl::updateRefresh() {
+  SDL_DisplayMode mode{};
+  int hz = 0;
+  const int index = SDL_GetWindowDisplayIndex(window);
+  if (index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0) hz = mode.refresh_rate;
+  if (hz <= 0) hz = 60;
+  refreshInterval =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hz));
+}
+
+// The frame enlarged by whole pixels to at least the size it is shown at, so that the smooth
+// scaling to the window only softens the edges of the pixels, never their insides.
+SDL_Texture* SdlHost::Impl::sharpTexture(int width, int height) {
+  if (!targetsSupported) return nullptr;
+  int sx = std::max(1, (width + kScreenWidth - 1) / kScreenWidth);
+  int sy = std::max(1, (height + kScreenHeight - 1) / kScreenHeight);
+  if (maxTextureWidth > 0) sx = std::max(1, std::min(sx, maxTextureWidth / kScreenWidth));
+  if (maxTextureHeight > 0) sy = std::max(1, std::min(sy, maxTextureHeight / kScreenHeight));
+  if (sharp && sx == sharpX && sy == sharpY) return sharp;
+  if (sharp) SDL_DestroyTexture(sharp);
+  sharp = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                            sx * kScreenWidth, sy * kScreenHeight);
+  if (!sharp) {
+    targetsSupported = false;
+    return nullptr;
+  }
+  SDL_SetTextureScaleMode(sharp, SDL_ScaleModeLinear);
+  sharpX = sx;
+  sharpY = sy;
+  return sharp;
+}
+
+bool SdlHost::Impl::screenOutdated(Clock::time_point now) {
+  if (!display) return false;
+  if (windowDirty || frameStale || display->generation() != shownGeneration) return true;
+  const bool phase = blinkOnAt(now);
+  if (phase != shownBlink) {
+    if (somethingBlinks()) return true;
+    shownBlink = phase;  // nothing blinks: both phases look alike
+  }
+  return false;
+}
+
+void SdlHost::Impl::showIfDue(Clock::time_point now) {
+  if (screenOutdated(now) && now - lastPresent >= refreshInterval) present(now);
+}
+
+void SdlHost::Impl::present(Clock::time_point now) {
+  const bool phase = blinkOnAt(now);
+  if (frameStale || display->generation() != shownGeneration || phase != shownBlink) {
+    display->render(std::span<Rgba, kScreenWidth * kScreenHeight>(pixels.data(), pixels.size()),
+                    phase);
+    SDL_UpdateTexture(frame, nullptr, pixels.data(), kScreenWidth * static_cast<int>(sizeof(Rgba)));
+    shownGeneration = display->generation();
+    shownBlink = phase;
+    frameStale = false;
+  }
+  windowDirty = false;
+
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer, &width, &height);
+  const SDL_Rect shown = fitFourByThree(width, height);
+  SDL_Texture* scaled = shown.w > 0 ? sharpTexture(shown.w, shown.h) : nullptr;
+  if (scaled) {
+    SDL_SetRenderTarget(renderer, scaled);
+    SDL_RenderCopy(renderer, frame, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer, nullptr);
+  }
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  if (shown.w > 0) SDL_RenderCopy(renderer, scaled ? scaled : frame, nullptr, &shown);
+  SDL_RenderPresent(renderer);
+  lastPresent = now;
+}
+
+void SdlHost::Impl::toggleFullScreen() {
+  const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
+  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+  windowDirty = true;
+}
+
+void SdlHost::Impl::syncLocks(bool force) {
+  const SDL_Keymod mod = SDL_GetModState();
+  const auto now =
+      static_cast<std::uint8_t>(((mod & KMOD_NUM) ? 1 : 0) | ((mod & KMOD_CAPS) ? 2 : 0));
+  if (!force && locks == now) return;
+  locks = now;
+  if (keyboard) keyboard->setLocks(now & 1, now & 2);
+}
+
+void SdlHost::Impl::deliver(Press p, std::uint8_t shifts) {
+  if ((p.ch == 0 && p.scan == 0) || !keyboard) return;
+  keyboard->press(KeyPress{p.ch, p.scan, shifts});
+}
+
+// Right Alt is AltGr on many layouts: it types a character of its own (AltGr+Q is @ on a
+// German keyboard) where Alt only passes the key's own letter through.
+bool SdlHost::Impl::altGrText(const SDL_KeyboardEvent& e) const {
+  const Uint16 mod = e.keysym.mod;
+  if (mod & KMOD_MODE) return true;
+  if (!(mod & KMOD_RALT) || (mod & KMOD_LALT)) return false;
+  SDL_Event next;
+  if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 ||
+      next.type != SDL_TEXTINPUT) {
+    return false;
+  }
+  std::size_t pos = 0;
+  const char32_t typed = nextUtf8(next.text.text, pos);
+  const char32_t own = static_cast<char32_t>(e.keysym.sym);
+  return typed != own && !(own >= 'a' && own <= 'z' && typed == own - 'a' + 'A');
+}
+
+void SdlHost::Impl::keyDown(const SDL_KeyboardEvent& e) {
+  const SDL_Scancode sc = e.keysym.scancode;
+  const Uint16 mod = e.keysym.mod;
+  const std::uint8_t shifts = shiftBits(mod);
+  const bool ctrl = mod & KMOD_CTRL;
+  const bool alt = mod & KMOD_ALT;
+  if (isModifierKey(sc)) return;
+  dropText = true;
+
+  if (alt && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER)) {
+    if (!e.repeat) toggleFullScreen();
+    return;
+  }
+  // Alt and keypad digits type a character by its code, which comes when Alt is let go.
+  if (alt && !ctrl && keypadDigit(sc) >= 0 && keypadDigit(sc) <= 9) {
+    altCode = (altCode * 10 + keypadDigit(sc)) % 1000;
+    altCodeTyped = true;
+    return;
+  }
+  const std::uint8_t scan = pcScan(sc);
+  if (auto fixed = fixedKey(sc, scan, mod)) {
+    deliver(*fixed, shifts);
+    return;
+  }
+  if (alt && !altGrText(e)) {
+    deliver(altKey(e.keysym), shifts);
+    return;
+  }
+  if (ctrl && !alt) {
+    deliver(ctrlKey(e.keysym), shifts);
+    return;
+  }
+  // A typing key: its character, in the user's layout, comes with the text event.
+  dropText = false;
+  textScan = keyScan(e.keysym);
+  textShifts = shifts;
+}
+
+void SdlHost::Impl::keyUp(const SDL_KeyboardEvent& e) {
+  const SDL_Scancode sc = e.keysym.scancode;
+  if ((sc == SDL_SCANCODE_LALT || sc == SDL_SCANCODE_RALT) && altCodeTyped) {
+    if (altCode % 256 != 0) {
+      deliver({static_cast<std::uint8_t>(altCode % 256), 0}, shiftBits(e.keysym.mod));
+    }
+    altCode = 0;
+    altCodeTyped = false;
+  }
+}
+
+void SdlHost::Impl::text(const char* utf8) {
+  if (dropText) {
+    dropText = false;
+    return;
+  }
+  const std::string_view s(utf8);
+  for (std::size_t pos = 0; pos < s.size();) {
+    if (auto b = unicodeToCp437(nextUtf8(s, pos))) deliver({*b, textScan}, textShifts);
+  }
+}
+
+void SdlHost::Impl::handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      throw ProgramEnd{};
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          throw ProgramEnd{};
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          updateRefresh();
+          windowDirty = true;
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+          windowDirty = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN:
+      keyDown(e.key);
+      break;
+    case SDL_KEYUP:
+      dropText = false;
+      keyUp(e.key);
+      break;
+    case SDL_TEXTINPUT:
+      text(e.text.text);
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+      windowDirty = true;
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      createTextures();
+      break;
+    default:
+      break;
+  }
+  syncLocks(false);
+}
+
+void SdlHost::Impl::drainEvents() {
+  lastPump = Clock::now();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle(e);
+}
+
+bool SdlHost::Impl::openAudio() {
+  if (audio != 0) return true;
+  if (audioFailed) return false;
+  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    audioFailed = true;
+    return false;
+  }
+  SDL_AudioSpec want{};
+  want.freq = 48000;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 1024;
+  SDL_AudioSpec have{};
+  audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (audio == 0) {
+    audioFailed = true;
+    return false;
+  }
+  audioRate = have.freq;
+  SDL_PauseAudioDevice(audio, 0);
+  return true;
+}
+
+void SdlHost::Impl::tendAudio(Clock::time_point now) {
+  if (audio != 0 && now >= audioIdleAt && SDL_GetQueuedAudioSize(audio) == 0) {
+    SDL_CloseAudioDevice(audio);
+    audio = 0;
+  }
+}
+
+SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
+  impl_->open();
+}
+
+SdlHost::~SdlHost() = default;
+
+void SdlHost::attach(Display& display, Keyboard& keyboard) {
+  impl_->display = &display;
+  impl_->keyboard = &keyboard;
+  impl_->start = Clock::now();
+  impl_->frameStale = true;
+  impl_->syncLocks(true);
+}
+
+std::uint64_t SdlHost::ticks() {
+  const std::chrono::duration<double> elapsed = Clock::now() - impl_->start;
+  return static_cast<std::uint64_t>(elapsed.count() * kTicksPerSecond);
+}
+
+double SdlHost::timeOfDay() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  const std::chrono::duration<double> fraction = now - std::chrono::system_clock::from_time_t(t);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
+         std::clamp(fraction.count(), 0.0, 0.999999);
+}
+
+void SdlHost::pollEvents() {
+  Impl& d = *impl_;
+  const auto now = Clock::now();
+  if (now - d.lastPump >= kPumpInterval) d.drainEvents();
+  d.showIfDue(now);
+  d.tendAudio(now);
+}
+
+void SdlHost::waitEvent(std::optional<std::uint64_t> untilTick) {
+  Impl& d = *impl_;
+  auto now = Clock::now();
+  d.showIfDue(now);
+  d.tendAudio(now);
+
+  std::optional<Clock::time_point> wake;
+  auto wakeBy = [&wake](Clock::time_point t) { wake = wake ? std::min(*wake, t) : t; };
+  if (untilTick) {
+    const std::chrono::duration<double> at(static_cast<double>(*untilTick) / kTicksPerSecond);
+    wakeBy(d.start + std::chrono::ceil<Clock::duration>(at) + std::chrono::microseconds(1));
+  }
+  if (d.display) {
+    if (d.screenOutdated(now)) {
+      wakeBy(d.lastPresent + d.refreshInterval);
+    } else if (d.somethingBlinks()) {
+      wakeBy(d.start + ((now - d.start) / kBlinkPhase + 1) * kBlinkPhase);
+    }
+  }
+  if (d.audio != 0) wakeBy(std::max(d.audioIdleAt, now + std::chrono::milliseconds(50)));
+
+  // Events already queued end the wait at once.
+  SDL_Event e;
+  bool got = false;
+  if (!wake) {
+    got = SDL_WaitEvent(&e) != 0;
+  } else {
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(*wake - now).count();
+    got = SDL_WaitEventTimeout(&e, static_cast<int>(std::clamp<std::int64_t>(ms, 0, 1 << 30))) != 0;
+  }
+  if (got) d.handle(e);
+  d.drainEvents();
+  now = Clock::now();
+  d.showIfDue(now);
+  d.tendAudio(now);
+}
+
+void SdlHost::beep() {
+  Impl& d = *impl_;
+  if (!d.openAudio()) return;
+  const int samples = static_cast<int>(d.audioRate * kBeepSeconds);
+  // A player hammering a wrong key should not build up minutes of beeping.
+  if (SDL_GetQueuedAudioSize(d.audio) > static_cast<Uint32>(d.audioRate) * sizeof(std::int16_t))
+    return;
+  std::vector<std::int16_t> wave(static_cast<std::size_t>(samples));
+  for (int i = 0; i < samples; ++i) {
+    const bool high = (static_cast<std::int64_t>(i) * 2 * kBeepHz / d.audioRate) % 2 == 0;
+    wave[static_cast<std::size_t>(i)] = high ? kBeepLevel : -kBeepLevel;
+  }
+  SDL_QueueAudio(d.audio, wave.data(), static_cast<Uint32>(wave.size() * sizeof(std::int16_t)));
+  const std::chrono::duration<double> queued(static_cast<double>(SDL_GetQueuedAudioSize(d.audio)) /
+                                             (d.audioRate * sizeof(std::int16_t)));
+  d.audioIdleAt = Clock::now() + std::chrono::ceil<Clock::duration>(queued) + kAudioLinger;
+}
+
+}  // namespace bq
