@@ -15,6 +15,7 @@
 #include "bank.h"
 #include "bible.h"
 #include "encoding.h"
+#include "export.h"
 #include "references.h"
 #include "words.h"
 
@@ -330,6 +331,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   versesCmd->add_option("--sword-path", swordPath,
                         "Where SWORD's modules are (by default SWORD's own search)");
 
+  const auto exportCommand = addExportCommand(app);
+
   std::vector<const char*> argv = {"quizpack"};
   for (const auto& a : args) argv.push_back(a.c_str());
   try {
@@ -343,6 +346,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (dumpCmd->parsed()) return dump(file, out, err);
     if (checkCmd->parsed()) return check(files, checkOptions, out, err);
     if (versesCmd->parsed()) return verses(file, swordPath, out, err);
+    if (const auto status = exportCommand(out, err)) return *status;
   } catch (const std::exception& e) {
     err << "quizpack: " << e.what() << "\n";
   }
