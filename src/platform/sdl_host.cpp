@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -188,11 +187,21 @@ std::uint8_t shiftBits(Uint16 mod) {
   return s;
 }
 
-// The scan code a letter has on the PC. Letters follow the user's layout, so Alt+Q is Alt+Q
-// wherever the layout puts the Q.
+// The letter a key stands for, or 0. Letters follow the user's layout, so Alt+Q is Alt+Q
+// wherever the layout puts the Q; a layout without Latin letters keeps the keys' US letters.
+char letterOf(const SDL_Keysym& k) {
+  if (k.sym >= 'a' && k.sym <= 'z') return static_cast<char>(k.sym);
+  if (k.sym >= 0x80 && k.sym < SDLK_SCANCODE_MASK && k.scancode >= SDL_SCANCODE_A &&
+      k.scancode <= SDL_SCANCODE_Z) {
+    return static_cast<char>('a' + (k.scancode - SDL_SCANCODE_A));
+  }
+  return 0;
+}
+
+// The PC scan code of a key; a letter has the code of that letter's key on the PC.
 std::uint8_t keyScan(const SDL_Keysym& k) {
-  if (k.sym >= 'a' && k.sym <= 'z') return kLetterScan[k.sym - 'a'];
-  return pcScan(k.scancode);
+  const char letter = letterOf(k);
+  return letter ? kLetterScan[letter - 'a'] : pcScan(k.scancode);
 }
 
 // The extended codes the BIOS gives the cursor keys with Ctrl, indexed by scan code - 71.
@@ -266,7 +275,7 @@ std::optional<Press> fixedKey(SDL_Scancode sc, std::uint8_t scan, Uint16 mod) {
 // Ctrl with a typing key: the control characters.
 Press ctrlKey(const SDL_Keysym& k) {
   const std::uint8_t scan = keyScan(k);
-  if (k.sym >= 'a' && k.sym <= 'z') return {static_cast<std::uint8_t>(k.sym - 'a' + 1), scan};
+  if (const char letter = letterOf(k)) return {static_cast<std::uint8_t>(letter - 'a' + 1), scan};
   switch (k.sym) {
     case '[':
       return {27, scan};
@@ -290,7 +299,7 @@ Press ctrlKey(const SDL_Keysym& k) {
 // Alt with a typing key: extended codes.
 Press altKey(const SDL_Keysym& k) {
   const std::uint8_t scan = keyScan(k);
-  if (k.sym >= 'a' && k.sym <= 'z') return {0, scan};
+  if (letterOf(k)) return {0, scan};
   if (scan >= 2 && scan <= 13) return {0, static_cast<std::uint8_t>(scan + 118)};  // 1-0, -, =
   if (scan == 57) return {' ', scan};
   return {0, scan};

@@ -10,9 +10,10 @@ echo_bin=$1
 e2e_start_xvfb 800x600 || { echo "SKIP: no X server can run here"; exit 77; }
 e2e_need xdotool
 
-# xdotool commands (or a command to run), then the presses expected ("ch scan shifts", ';'
-# between several, '-' for none). Keypad keys go by X key code, as their names change with Num Lock:
-# 79-81 KP7-9, 83-85 KP4-6, 87-89 KP1-3, 90 KP0, 91 KP., 104 Enter, 106 /, 63 *, 82 -, 86 +.
+# xdotool commands (or "exec" and a command to run), then the presses expected ("ch scan
+# shifts", ';' between several, '-' for none). Keypad keys and the Russian A key go by X key
+# code, as their names change with Num Lock or the layout: 79-81 KP7-9, 83-85 KP4-6, 87-89
+# KP1-3, 90 KP0, 91 KP., 104 Enter, 106 /, 63 *, 82 -, 86 +; 38 A.
 cases=$(cat <<'EOF'
 key a                                 | 97 30 0
 key shift+a                           | 65 30 2
@@ -41,6 +42,8 @@ key ISO_Level3_Shift+q                | 64 16 8
 key dead_acute e ISO_Level3_Shift+e   | 130 18 0
 exec setxkbmap es                     | -
 key ntilde                            | 164 39 0
+exec setxkbmap ru                     | -
+key 38 ctrl+38 alt+38                 | 1 30 4; 0 30 8
 EOF
 )
 
