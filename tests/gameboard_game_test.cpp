@@ -125,9 +125,12 @@ TEST_F(GameboardGame, TwoPlayersUntilABandIsUsedUp) {
   // Every round Ann takes cell 1 (right in odd rounds) and Bob cell 20 (always right), then F2.
   // The fortieth draw from cell 1's band ends the game.
   std::string script = start();
-  for (int round = 1; round < 40; ++round)
-    script +=
-        kPick + (round % 2 ? kRight : kWrong) + "key Left\nkey Up\n" + kPick + kRight + "key F2\n";
+  for (int round = 1; round < 40; ++round) {
+    script += kPick;
+    script += round % 2 ? kRight : kWrong;
+    script += "key Left\nkey Up\n" + kPick;
+    script += kRight + "key F2\n";
+  }
   script += kPick + "key Enter\nkey Enter\n";  // the notice's key, the scoreboard's key
   testing::GameRun r(script);
   std::string notice;

@@ -38,7 +38,7 @@ struct BoardRun {
     const int r = cellFrameRow(cell);
     const int c = cellFrameColumn(cell);
     const std::string sides = at(r + 1, c, 1) + at(r + 1, c + 4, 1);
-    const std::string all = at(r, c, 5) + sides + at(r + 2, c, 5);
+    std::string all = at(r, c, 5) + sides + at(r + 2, c, 5);
     if (all == kDoubleTop + "\xBA\xBA" + kDoubleBottom) return "double";
     if (all == kSingleTop + "\xB3\xB3" + kSingleBottom) return "single";
     return all;

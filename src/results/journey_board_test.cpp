@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -69,8 +70,8 @@ TEST_F(JourneyTest, MovesTheRightAnswersTokenAndSendsBackTwo) {
     int flashedAttr;  // 0: no "BACK TWO" square was hit
   };
   const std::vector<Case> cases = {
-      {1, 3, 2, 5, 0},   {3, 9, 4, 13, 0},  {2, 2, 4, 4, 6}, {3, 5, 1, 4, 6},
-      {1, 14, 4, 16, 5}, {2, 16, 2, 16, 5}, {2, 7, 0, 7, 0},  // a wrong answer moves nobody
+      {1, 3, 2, 5, 0},   {3, 9, 4, 13, 0},  {2, 2, 4, 4, 6}, {3, 5, 1, 4, 6}, {1, 14, 4, 16, 5},
+      {2, 16, 2, 16, 5}, {3, 16, 3, 19, 0}, {2, 7, 0, 7, 0},  // a wrong answer moves nobody
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.player) + ": " + std::to_string(c.from) + " + " +
@@ -189,6 +190,19 @@ TEST_F(JourneyTest, DrawsTokensAndLegendOfThePlayersInTheGameOnly) {
       EXPECT_EQ(t.countPixels(kTokenAttr[p]) > 0, shown) << p;
       EXPECT_EQ(t.row(6 + p).substr(50, 3), shown ? names[p] : "   ") << p;
       EXPECT_EQ(t.display().pixel(369, markY[p]), shown ? kTokenAttr[p] : 0) << p;
+    }
+    if (players == 3) {
+      // The shapes around the centres on square 1: circle, box and triangle.
+      const auto at = [&](int p, int dx, int dy) {
+        return t.display().pixel(g.state.spotX[p][1] + dx, g.state.spotY[p][1] + dy);
+      };
+      for (auto [dx, dy, attr] :
+           {std::array{8, 0, 7}, {-8, 0, 7}, {9, 0, 1}, {0, 6, 7}, {0, -6, 7}, {0, 7, 1}})
+        EXPECT_EQ(at(1, dx, dy), attr) << "circle " << dx << "," << dy;
+      EXPECT_EQ(t.countPixels(8), 15 * 15 + 11 * 11);  // the box token and the legend's box
+      for (auto [dx, dy, attr] :
+           {std::array{0, -6, 9}, {-7, 6, 9}, {7, 6, 9}, {0, -7, 1}, {-7, 5, 1}, {0, 7, 1}})
+        EXPECT_EQ(at(3, dx, dy), attr) << "triangle " << dx << "," << dy;
     }
     EXPECT_EQ(t.row(1).substr(4, 5), "EGYPT");
     EXPECT_EQ(t.row(1).substr(70, 6), "CANAAN");
