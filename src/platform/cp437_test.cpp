@@ -34,6 +34,13 @@ TEST(Cp437, EveryPrintableByteHasAGlyph) {
     EXPECT_GT(bits, 0) << "byte " << b;
   }
   for (auto row : font[' ']) EXPECT_EQ(row, 0);
+  // Every character looks like itself: double box lines are not single ones, nor arrows triangles.
+  for (int a = 1; a < 255; ++a) {
+    for (int b = a + 1; b < 255; ++b) {
+      if (a == 0x20 || b == 0x20) continue;
+      EXPECT_NE(font[a], font[b]) << a << " and " << b;
+    }
+  }
   EXPECT_EQ(font[219][0], 0xFF);  // the full block
 }
 

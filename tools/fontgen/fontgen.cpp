@@ -122,33 +122,53 @@ int main(int argc, char** argv) {
   try {
     std::vector<Font> fonts;
     for (int i = 2; i < argc; ++i) fonts.push_back(loadPsf(argv[i]));
-    std::array<Glyph, 256> table{};
-    for (int b = 0; b < 256; ++b) {
-      const char32_t u = bq::cp437ToUnicode(static_cast<std::uint8_t>(b));
-      if (b == 0 || b == 0x20 || b == 0xFF) continue;  // blanks
-      // The console fonts draw the PC's pointers under their solid-triangle code points.
-      std::vector<char32_t> names = {u};
-      if (u == 0x25BA) names.push_back(0x25B6);
-      if (u == 0x25C4) names.push_back(0x25C0);
-      bool found = false;
-      for (std::size_t f = 0; f < fonts.size() && !found; ++f) {
+    // Each font's glyph for every byte of the code page, where it has one.
+    auto isBlank = [](int b) { return b == 0 || b == 0x20 || b == 0xFF; };
+    std::vector<std::array<std::optional<Glyph>, 256>> perFont(fonts.size());
+    for (std::size_t f = 0; f < fonts.size(); ++f) {
+      for (int b = 0; b < 256; ++b) {
+        if (isBlank(b)) continue;
+        const char32_t u = bq::cp437ToUnicode(static_cast<std::uint8_t>(b));
+        // The console fonts draw the PC's pointers under their solid-triangle code points.
+        std::vector<char32_t> names = {u};
+        if (u == 0x25BA) names.push_back(0x25B6);
+        if (u == 0x25C4) names.push_back(0x25C0);
         for (char32_t name : names) {
           auto it = fonts[f].glyphs.find(name);
           // Some fonts list a character but leave its glyph empty: that is a gap too.
-          if (it == fonts[f].glyphs.end() || it->second == Glyph{}) continue;
-          table[b] = it->second;
-          found = true;
-          if (f > 0)
-            std::printf("fontgen: glyph %d (U+%04X) from %s\n", b, static_cast<unsigned>(u),
-                        fonts[f].name.c_str());
-          break;
+          if (it != fonts[f].glyphs.end() && it->second != Glyph{}) {
+            perFont[f][b] = it->second;
+            break;
+          }
         }
       }
-      if (!found) {
+    }
+    // A font that draws two characters of the code page alike (double box lines as single
+    // ones, an arrow as a triangle) has no real glyph for either: a later font that tells
+    // them apart serves instead.
+    auto drawnAlike = [&](std::size_t f, int b) {
+      for (int other = 0; other < 256; ++other) {
+        if (other != b && perFont[f][other] && *perFont[f][other] == *perFont[f][b]) return true;
+      }
+      return false;
+    };
+    std::array<Glyph, 256> table{};
+    for (int b = 0; b < 256; ++b) {
+      if (isBlank(b)) continue;
+      std::optional<std::size_t> chosen;
+      for (std::size_t f = 0; f < fonts.size() && !chosen; ++f) {
+        if (perFont[f][b] && !drawnAlike(f, b)) chosen = f;
+      }
+      for (std::size_t f = 0; f < fonts.size() && !chosen; ++f) {
+        if (perFont[f][b]) chosen = f;
+      }
+      if (!chosen) {
         std::fprintf(stderr, "fontgen: no font has glyph %d (U+%04X)\n", b,
-                     static_cast<unsigned>(u));
+                     static_cast<unsigned>(bq::cp437ToUnicode(static_cast<std::uint8_t>(b))));
         return 1;
       }
+      table[b] = *perFont[*chosen][b];
+      if (*chosen > 0) std::printf("fontgen: glyph %d from %s\n", b, fonts[*chosen].name.c_str());
     }
     const std::string outPath = argv[1];
     std::ofstream out(outPath + ".tmp");
