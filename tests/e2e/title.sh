@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plays the start of the game in its real window: the title picture shows at 4:3, letterboxed
-# in a window of another shape, and a key press moves the game on.
-# Usage: title.sh GAME_BINARY GAMEDATA_DIR
+# in a window of another shape, a key press moves the game on, and closing the window ends it.
+# Usage: title.sh GAME_BINARY GAMEDATA_DIR CLOSE_WINDOW_BINARY
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=xvfb.sh
@@ -9,6 +9,7 @@ source "$here/xvfb.sh"
 
 game=$1
 data=$2
+close_window=$3
 e2e_start_xvfb 1024x768 || { echo "SKIP: no X server can run here"; exit 77; }
 e2e_need xdotool import convert compare identify
 
@@ -78,9 +79,10 @@ for _ in $(seq 50); do
 done
 if [ -z "$e2e_status" ]; then
   at_least "${differing%% *}" 5000 || e2e_fail "the title did not react to a key press"
-  kill -TERM "$e2e_app_pid"
+  "$close_window" "$e2e_wid"
   e2e_wait_exit 5
+  [ -n "$e2e_status" ] || e2e_fail "the game went on after its window was closed"
 fi
 [ "$e2e_status" = 0 ] ||
   e2e_fail "the game did not end cleanly (status '$e2e_status'): $(head -c 500 "$e2e_tmp/app.err")"
-echo "PASS: title at 4:3, letterboxed, and a key press moved the game on"
+echo "PASS: title at 4:3, letterboxed; a key press moved the game on; closing the window ended it"
