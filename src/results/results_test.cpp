@@ -39,13 +39,14 @@ TEST(Scoreboard, TableOfOnePlayer) {
   EXPECT_EQ(r.attr(1, 35), 0x0C);
   EXPECT_EQ(r.row(3), "\xDA" + std::string(16, '\xC4') + "\xC2" + std::string(5, '\xC4') + "\xC2" +
                           std::string(8, '\xC4') + "\xC2" + std::string(46, '\xC4') + "\xBF");
-  EXPECT_EQ(r.row(4), "\xB3    PLAYER      \xB3  %  \xB3 POINTS \xB3               GRAPH OF POINTS                \xB3");
+  EXPECT_EQ(r.row(4),
+            "\xB3    PLAYER      \xB3  %  \xB3 POINTS \xB3               GRAPH OF POINTS           "
+            "     \xB3");
   EXPECT_EQ(r.row(7).substr(0, 1), "\xC0");
   EXPECT_EQ(r.row(7).substr(79, 1), "\xD9");
   EXPECT_EQ(r.attr(4, 1), 0x09);
   // Name, percentage rounded down, points, one block per full 500 points.
-  EXPECT_EQ(r.row(6).substr(0, 40),
-            "\xB3 Ann            \xB3 66  \xB3 600    \xB3\xDB      ");
+  EXPECT_EQ(r.row(6).substr(0, 40), "\xB3 Ann            \xB3 66  \xB3 600    \xB3\xDB      ");
   EXPECT_EQ(r.attr(6, 3), 0x0D);
   EXPECT_EQ(r.row(6)[79], '\xB3');
   EXPECT_EQ(r.row(9).substr(0, 21), "Press any key to end.");
@@ -60,8 +61,9 @@ TEST(Scoreboard, BarsPercentagesAndAwards) {
     bool award;
   };
   const std::vector<Case> cases = {
-      {400, 1, 8, 0, " 12  ", false},    {500, 3, 3, 1, " 100 ", false}, {19900, 0, 0, 39, "     ", false},
-      {20000, 0, 5, 40, " 0   ", false}, {29900, 1, 1, 40, " 100 ", false}, {30000, 1, 1, 40, " 100 ", true},
+      {400, 1, 8, 0, " 12  ", false},        {500, 3, 3, 1, " 100 ", false},
+      {19900, 0, 0, 39, "     ", false},     {20000, 0, 5, 40, " 0   ", false},
+      {29900, 1, 1, 40, " 100 ", false},     {30000, 1, 1, 40, " 100 ", true},
       {180000, 449, 450, 40, " 99  ", true},
   };
   for (const Case& c : cases) {
@@ -69,7 +71,8 @@ TEST(Scoreboard, BarsPercentagesAndAwards) {
     results(r, 1, {{"Eve", c.right, c.asked, c.points}});
     const std::string band = r.row(6);
     EXPECT_EQ(band.substr(18, 5), c.percent) << c.points;
-    EXPECT_EQ(band.substr(33, 40), std::string(c.blocks, '\xDB') + std::string(40 - c.blocks, ' ')) << c.points;
+    EXPECT_EQ(band.substr(33, 40), std::string(c.blocks, '\xDB') + std::string(40 - c.blocks, ' '))
+        << c.points;
     EXPECT_EQ(r.row(15).substr(0, 21) == "Berean award for Eve!", c.award) << c.points;
     EXPECT_EQ(r.row(c.award ? 18 : 9).substr(0, 21), "Press any key to end.") << c.points;
   }
