@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <sstream>
 
@@ -95,7 +94,7 @@ void summarize(const Report& report, std::ostream& err) {
 }
 
 struct ExportOptions {
-  ExportFormat format = ExportFormat::Gift;
+  std::string formatName;
   std::vector<std::string> files;
 };
 
@@ -116,7 +115,8 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
     }
   }
   std::string text;
-  if (report.errors() == 0) text = exportBanks(banks, options.format, report);
+  const auto format = options.formatName == "aiken" ? ExportFormat::Aiken : ExportFormat::Gift;
+  if (report.errors() == 0) text = exportBanks(banks, format, report);
   summarize(report, err);
   if (report.errors() > 0) return 1;
   out << text;
@@ -195,14 +195,12 @@ std::function<std::optional<int>(std::ostream& out, std::ostream& err)> addExpor
   auto options = std::make_shared<ExportOptions>();
   auto* command = app.add_subcommand(
       "export", "Write CSV or .dat files out for another quiz program, as GIFT or Aiken text");
-  const std::map<std::string, ExportFormat> formats = {{"gift", ExportFormat::Gift},
-                                                       {"aiken", ExportFormat::Aiken}};
   command
-      ->add_option("--format", options->format,
+      ->add_option("--format", options->formatName,
                    "gift (Moodle's GIFT: a category for each category and level, the reference "
                    "as general feedback) or aiken (the questions and answers alone)")
       ->required()
-      ->transform(CLI::CheckedTransformer(formats, CLI::ignore_case));
+      ->check(CLI::IsMember({"gift", "aiken"}));
   command->add_option("FILE", options->files, "CSV or .dat files")->required();
   return [command, options](std::ostream& out, std::ostream& err) -> std::optional<int> {
     if (!command->parsed()) return std::nullopt;
