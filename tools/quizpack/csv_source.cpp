@@ -40,8 +40,11 @@ void endRow(int /*terminator*/, void* data) {
 CsvSource::CsvSource(std::string data) : data_(std::move(data)) {
   if (data_.starts_with("\xEF\xBB\xBF")) textStart_ = 3;
   lineStarts_.push_back(textStart_);
+  // A line ends at LF, CRLF or a lone CR (as old Mac spreadsheets save), as libcsv reads it.
   for (std::size_t i = textStart_; i < data_.size(); ++i) {
-    if (data_[i] == '\n') lineStarts_.push_back(i + 1);
+    const bool lf = data_[i] == '\n';
+    const bool loneCr = data_[i] == '\r' && (i + 1 == data_.size() || data_[i + 1] != '\n');
+    if (lf || loneCr) lineStarts_.push_back(i + 1);
   }
 
   csv_parser parser{};

@@ -30,6 +30,18 @@ TEST(CsvSource, ReadsRfc4180WithTheLinesOfEachRow) {
   EXPECT_EQ(lines, (std::vector<int>{1, 2, 4, 6}));
 }
 
+TEST(CsvSource, CountsALoneCarriageReturnAsALineEnd) {
+  // Old Mac spreadsheets end lines with CR alone; messages must still name the right line.
+  const CsvSource csv("a,b\rc,d\r\ne,\"f\rg\"\rh,i");
+  ASSERT_FALSE(csv.error());
+  std::vector<int> lines;
+  for (const auto& r : csv.rows()) lines.push_back(r.line);
+  EXPECT_EQ(lines, (std::vector<int>{1, 2, 3, 5}));
+  const SourceField& g = csv.rows()[2].fields[1];
+  EXPECT_EQ(csv.lineAt(g.offsets[2]), 4);
+  EXPECT_EQ(csv.columnAt(g.offsets[2]), 1);
+}
+
 TEST(CsvSource, KnowsTheLineAndColumnOfEachFieldByte) {
   // The column counts characters: é is one, the byte-order mark none.
   const CsvSource csv("\xEF\xBB\xBFh\n\"\xC3\xA9 \"\"q\"\"\",\"x\ny\"\n");
