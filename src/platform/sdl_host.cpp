@@ -332,6 +332,10 @@ struct SdlHost::Impl {
 
   bool blinkOnAt(Clock::time_point t) const { return ((t - start) / kBlinkPhase) % 2 == 0; }
   bool somethingBlinks() const { return display->hasBlinkingContent() || display->cursorShown(); }
+  // A minimised or hidden window is not drawn: a game waiting there costs nothing.
+  bool visible() const {
+    return !(SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+  }
   bool screenOutdated(Clock::time_point now);
   void showIfDue(Clock::time_point now);
   void present(Clock::time_point now);
@@ -505,7 +509,7 @@ SDL_Texture* SdlHost::Impl::sharpTexture(int width, int height) {
 }
 
 bool SdlHost::Impl::screenOutdated(Clock::time_point now) {
-  if (!display) return false;
+  if (!display || !visible()) return false;
   if (windowDirty || frameStale || display->generation() != shownGeneration) return true;
   const bool phase = blinkOnAt(now);
   if (phase != shownBlink) {
@@ -774,7 +778,7 @@ void SdlHost::waitEvent(std::optional<std::uint64_t> untilTick) {
     const std::chrono::duration<double> at(static_cast<double>(*untilTick) / kTicksPerSecond);
     wakeBy(d.start + std::chrono::ceil<Clock::duration>(at) + std::chrono::microseconds(1));
   }
-  if (d.display) {
+  if (d.display && d.visible()) {
     if (d.screenOutdated(now)) {
       wakeBy(d.lastPresent + d.refreshInterval);
     } else if (d.somethingBlinks()) {
