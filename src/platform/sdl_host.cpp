@@ -400,7 +400,8 @@ void SdlHost::Impl::open() {
   auto fail = [](const std::string& why) { throw FatalError("cannot open a window: " + why); };
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  // Left to itself SDL would settle for an invisible screen; SDL_VIDEODRIVER still overrides.
+  // Without a display SDL would fall back to an offscreen driver and run the game unseen.
+  // SDL_VIDEODRIVER still has the last word.
   if (!std::getenv("SDL_VIDEODRIVER")) {
     if (!x11 && !wayland)
       fail("no display to show it on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
@@ -449,7 +450,8 @@ void SdlHost::Impl::open() {
   SDL_RenderClear(renderer);
   SDL_RenderPresent(renderer);
   SDL_ShowWindow(window);
-  // Now the frame is known: shrink the window if the frame would push it off the desktop.
+  // Once shown, the window manager's borders are known: shrink the window if they would push
+  // it off the desktop.
   int top = 0, left = 0, bottom = 0, right = 0;
   if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&
       (size.w + left + right > usable.w || size.h + top + bottom > usable.h)) {
