@@ -4,7 +4,7 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build play test test-sanitize bench lint format clean
+.PHONY: deps configure build play test test-sanitize bench lint format clean package
 
 deps:
 	@./scripts/install-deps.sh
@@ -20,6 +20,10 @@ play: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package, in $(BUILD): install it with apt install ./$(BUILD)/bible-quiz_*.deb
+package: build
+	@cmake --build $(BUILD) --target package
 
 test-sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBQ_SANITIZE=ON >/dev/null
