@@ -161,5 +161,30 @@ TEST_F(BadInputs, TitlePlaneLoadsOnlyWhatFitsItsPlane) {
   }
 }
 
+// --- replay scripts ------------------------------------------------------------------------------
+
+TEST_F(BadInputs, BadScriptLinesNameTheirLine) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"key F99999999999", "line 2: unknown key: F99999999999"},  // once an uncaught exception
+      {"key \xE2\x98\x83", "line 2: no such character in code page 437: \xE2\x98\x83"},
+      {"type a\xE2\x98\x83", "line 2: no such character in code page 437: \xE2\x98\x83"},
+      {"key Shift+", "line 2: unknown key: Shift+"},
+      {"buffer F0", "line 2: unknown key: F0"},
+      {"wait 1e999", "line 2: wait wants a number of seconds"},
+      {"wait nan", "line 2: wait wants a number of seconds"},
+      {"time 10:00:00", "line 2: time must be the first line"},
+      {"lock NumLock maybe", "line 2: lock wants NumLock|CapsLock on|off"},
+  };
+  for (const auto& [line, message] : cases) {
+    try {
+      parseScript("key a\n" + line + "\nkey b\n");
+      ADD_FAILURE() << line;
+    } catch (const ScriptError& e) {
+      EXPECT_EQ(e.line(), 2) << line;
+      EXPECT_EQ(std::string(e.what()), message);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace bq

@@ -119,7 +119,9 @@ KeyPress keyFromName(const std::string& fullName, std::uint8_t locks) {
     if (k.ch != 0 && (mods & shift::kCtrl) && name == "Enter") k.ch = 10;
     return {k.ch, k.scan, shifts};
   }
-  if (name.size() >= 2 && name[0] == 'F' && std::isdigit(static_cast<unsigned char>(name[1]))) {
+  // At most two digits: a longer number is no key (and would not fit an int).
+  if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F' &&
+      std::isdigit(static_cast<unsigned char>(name[1]))) {
     const int n = std::stoi(name.substr(1));
     if (n >= 1 && n <= 10 && name == "F" + std::to_string(n)) {
       // The BIOS gives shifted function keys codes of their own.
