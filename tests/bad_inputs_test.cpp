@@ -161,6 +161,251 @@ TEST_F(BadInputs, TitlePlaneLoadsOnlyWhatFitsItsPlane) {
   }
 }
 
+// --- question files ------------------------------------------------------------------------------
+
+TEST_F(BadInputs, MissingQuestionFilesAreCreatedEmptyAndNoKeyAnswersTheirBlankQuestions) {
+  for (int c = 1; c <= kCategoryCount; ++c) fs::remove(categoryFileName(c));
+  std::string keys;
+  for (const char* k : {"a", "b", "c", "d", "A", "B", "C", "D"})
+    keys += "key " + std::string(k) + "\nkey Space\n";
+  GameRun r(automatic(keys + "key F10\nkey y\nkey Enter\n"));
+  int questions = 0, highlighted = 0, wrongLines = 0;
+  r.host.onKeyWait = [&] {
+    const Screen s = whichScreen(r.pc.display);
+    if (s == Screen::question) {
+      ++questions;
+      EXPECT_EQ(r.row(7), std::string(80, '\0'));
+      EXPECT_EQ(r.row(12).substr(14, 30), std::string(30, '\0'));
+    }
+    if (s != Screen::feedback) return;
+    wrongLines += r.row(22).substr(35, 9) == " is wrong";
+    for (int row = 12; row <= 18; row += 2) highlighted += r.attr(row, 15) == 13;
+  };
+  EXPECT_TRUE(r.play());
+  EXPECT_EQ(questions, 9);  // the ninth is quit
+  EXPECT_EQ(wrongLines, 8);
+  EXPECT_EQ(highlighted, 0);  // no answer is picked out as the right one
+  const PlayerRecord& ann = r.game.state.players[1];
+  EXPECT_EQ(ann.askedCount, 8);
+  EXPECT_EQ(ann.rightCount, 0);
+  EXPECT_EQ(ann.points, 0);
+  for (int c = 1; c <= kCategoryCount; ++c) {
+    EXPECT_TRUE(fs::is_regular_file(categoryFileName(c))) << c;
+    EXPECT_EQ(fs::file_size(categoryFileName(c)), 0u) << c;
+  }
+}
+
+TEST_F(BadInputs, ShortAndLongQuestionFilesReadAsFarAsTheyGo) {
+  auto record = [](int r) {
+    QuestionRecord q{"Q" + std::to_string(r), "a", "b", "c", "d", "a", "R"};
+    return formatRecord(q);
+  };
+  struct Case {
+    int records;
+    std::size_t extraBytes;  // of one more record, cut short
+    int ask;
+    std::size_t realBytes;  // how many of the record's bytes come from the file
+  };
+  const std::vector<Case> cases = {
+      {10, 0, 10, 214}, {10, 0, 11, 0},     {10, 100, 11, 100},
+      {10, 100, 12, 0}, {200, 0, 160, 214}, {0, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.records) + " records + " + std::to_string(c.extraBytes) +
+                 ", record " + std::to_string(c.ask));
+    {
+      std::ofstream out(categoryFileName(1), std::ios::binary);
+      for (int r = 1; r <= c.records + (c.extraBytes ? 1 : 0); ++r) {
+        const RecordBytes b = record(r);
+        const std::size_t n = r > c.records ? c.extraBytes : b.size();
+        out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(n));
+      }
+    }
+    testing::GameRun r("");
+    openCategoryFiles(r.game.con);
+    RecordBytes expected{};
+    const RecordBytes full = record(c.ask);
+    std::copy_n(full.begin(), c.realBytes, expected.begin());
+    const QuestionRecord q = fetchQuestion(r.game.con, 1, c.ask);
+    EXPECT_EQ(
+        q.question + q.answerA + q.answerB + q.answerC + q.answerD + q.correctLetter + q.reference,
+        std::string(expected.begin(), expected.end()));
+  }
+}
+
+TEST_F(BadInputs, ControlAndHighBytesInAQuestionShowAsTheirGlyphs) {
+  // Bytes 0-31 and 127-255, over and over, in every text field.
+  Bytes odd;
+  for (int b = 0; b < 256; ++b)
+    if (b < 32 || b >= 127) odd.push_back(static_cast<std::uint8_t>(b));
+  RecordBytes raw{};
+  for (std::size_t i = 0; i < raw.size(); ++i) raw[i] = odd[i % odd.size()];
+  raw[200] = 'c';
+  {
+    std::ofstream out(categoryFileName(1), std::ios::binary);
+    for (int r = 1; r <= kRecordsPerCategory; ++r)
+      out.write(reinterpret_cast<const char*>(raw.data()), raw.size());
+  }
+  for (int c = 2; c <= kCategoryCount; ++c) fs::remove(categoryFileName(c));  // all blank
+  std::string keys;
+  for (int i = 0; i < 12; ++i) keys += "key c\nkey Space\n";
+  GameRun r(automatic(keys));
+  auto cells = [&](int row, int col, std::size_t n) { return r.row(row).substr(col - 1, n); };
+  auto field = [&](std::size_t at, std::size_t n) {
+    return std::string(raw.begin() + static_cast<std::ptrdiff_t>(at),
+                       raw.begin() + static_cast<std::ptrdiff_t>(at + n));
+  };
+  int shown = 0;
+  r.host.onKeyWait = [&] {
+    const Screen s = whichScreen(r.pc.display);
+    if (r.game.state.category != 1 || (s != Screen::question && s != Screen::feedback)) return;
+    ++shown;
+    EXPECT_EQ(r.row(7), field(0, 80));
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(cells(12 + 2 * i, 12, 2), std::string(1, static_cast<char>('a' + i)) + ")");
+      EXPECT_EQ(cells(12 + 2 * i, 15, 30), field(80 + 30 * static_cast<std::size_t>(i), 30));
+    }
+    // The lines around them stand where they belong: nothing moved the cursor.
+    EXPECT_EQ(r.row(6), std::string(80, '\xCD'));
+    EXPECT_EQ(r.row(8), std::string(80, '\xCD'));
+    EXPECT_EQ(cells(25, 35, 10), "F10:  Quit");
+    if (s == Screen::feedback) {
+      EXPECT_EQ(cells(23, 1, 30), "BIBLE REFERENCE: " + field(201, 13));
+      EXPECT_EQ(r.attr(16, 15), 13);  // c) picked out as right
+    }
+    // Each cell of the question is drawn as its glyph, in the question's colour.
+    for (int col = 1; col <= kColumns; ++col) {
+      const auto& glyph = cp437Font()[raw[static_cast<std::size_t>(col - 1)]];
+      for (int y = 0; y < kCellHeight; ++y) {
+        for (int x = 0; x < kCellWidth; ++x) {
+          const int px = r.pc.display.pixel((col - 1) * kCellWidth + x, 6 * kCellHeight + y);
+          ASSERT_EQ(px, (glyph[y] >> (7 - x)) & 1 ? 11 : 0) << "column " << col;
+        }
+      }
+    }
+  };
+  EXPECT_FALSE(r.play());
+  EXPECT_GT(shown, 0);
+  EXPECT_EQ(r.game.state.players[1].points, 100 * r.game.state.players[1].rightCount);
+}
+
+TEST_F(BadInputs, ACorrectLetterOtherThanAToDMatchesNoKey) {
+  for (const char letter : {'A', 'x', ' ', '\0'}) {
+    SCOPED_TRACE(static_cast<int>(letter));
+    testing::writeQuestionFiles([letter](int, int) { return letter; });
+    std::string keys;
+    for (const char* k : {"a", "b", "c", "d", "A"})
+      keys += "key " + std::string(k) + "\nkey Space\n";
+    GameRun r(automatic(keys));
+    int highlighted = 0;
+    r.host.onKeyWait = [&] {
+      if (whichScreen(r.pc.display) != Screen::feedback) return;
+      for (int row = 12; row <= 18; row += 2) highlighted += r.attr(row, 15) == 13;
+    };
+    EXPECT_FALSE(r.play());
+    EXPECT_EQ(r.game.state.players[1].askedCount, 5);
+    EXPECT_EQ(r.game.state.players[1].rightCount, 0);
+    EXPECT_EQ(highlighted, 0);
+  }
+}
+
+TEST_F(BadInputs, QuestionFileThatCannotBeCreatedEndsTheProgramNamingIt) {
+  // A link to a folder that does not exist: the file is missing and cannot be made, for root too.
+  fs::remove(categoryFileName(3));
+  fs::create_symlink("no-such-folder/cat3.dat", categoryFileName(3));
+  const auto before = folderContents();
+  const Outcome o = runWhole(startScript({"Ann"}, 2));
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err,
+            "bible-quiz: cat3.dat: cannot be opened or created: No such file or directory\n");
+  EXPECT_EQ(folderContents(), before);
+}
+
+TEST_F(BadInputs, QuestionFileMissingInAReadOnlyFolderEndsTheProgramNamingIt) {
+  if (geteuid() == 0)
+    GTEST_SKIP() << "root writes in a read-only folder; the test above covers root";
+  fs::remove(categoryFileName(2));
+  const auto before = folderContents();
+  fs::permissions(".", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  const Outcome o = runWhole(startScript({"Ann"}, 2));
+  fs::permissions(".", fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err, "bible-quiz: cat2.dat: cannot be opened or created: Permission denied\n");
+  EXPECT_EQ(folderContents(), before);
+}
+
+// --- keys ----------------------------------------------------------------------------------------
+
+TEST_F(BadInputs, NameOfMoreThan255CharactersKeeps255AndTheGameTakes14) {
+  std::string typed;
+  for (int i = 0; i < 300; ++i) typed += static_cast<char>('a' + i % 26);
+  GameRun r("time 10:00:00\nkey Space\nkey 1\ntype " + typed + "\nkey Enter\nkey 2\n");
+  std::string line;
+  r.host.onKeyWait = [&] {
+    if (whichScreen(r.pc.display) != Screen::name) return;
+    line.clear();
+    for (int row = 12; row <= 16; ++row) line += r.row(row);
+  };
+  EXPECT_FALSE(r.play());  // at the first question
+  const std::string prompt = "Player one:  what is your first name? ";
+  EXPECT_EQ(line.substr(0, prompt.size() + 255), prompt + typed.substr(0, 255));
+  EXPECT_EQ(line.substr(prompt.size() + 255), std::string(400 - prompt.size() - 255, ' '));
+  EXPECT_EQ(r.game.state.players[1].name, typed.substr(0, 14));
+  EXPECT_EQ(r.row(1), "Player:  " + typed.substr(0, 14) + std::string(57, ' '));
+}
+
+TEST_F(BadInputs, AFloodOfKeysKeepsTheFirst15) {
+  std::string flood = "buffer";
+  for (int i = 0; i < 40; ++i) flood += " " + std::string(1, static_cast<char>('a' + i % 26));
+  GameRun r("time 10:00:00\nkey Space\nkey 1\nwait 0\n" + flood + "\nwait 0\nkey Enter\nkey 2\n");
+  std::string line;
+  r.host.onKeyWait = [&] {
+    if (whichScreen(r.pc.display) == Screen::name) line = r.row(12);
+  };
+  EXPECT_FALSE(r.play());
+  EXPECT_EQ(line.substr(38, 16), "abcdefghijklmno ");
+  EXPECT_EQ(r.game.state.players[1].name, "abcdefghijklmn");
+  EXPECT_EQ(whichScreen(r.pc.display), Screen::question);
+}
+
+TEST_F(BadInputs, AHeldTrappedKeyActsOncePerCheckPoint) {
+  // Auto-repeat sends a key again and again; a burst of one trapped key between two check
+  // points is one press, so a held arrow steps from cell to cell and a held F10 asks once.
+  // ("wait 0" holds a step back until the game next waits for a key.)
+  struct Case {
+    std::string keys;  // at the first board
+    int cursorCell;
+    int prompts;
+  };
+  auto held = [](const std::string& key, int times, const std::string& after) {
+    std::string burst = "wait 0\nbuffer";
+    for (int i = 0; i < times; ++i) burst += " " + key;
+    return burst + "\nwait 0\n" + after;
+  };
+  const std::vector<Case> cases = {
+      {held("Right", 7, "key x\n"), 2, 0},
+      {held("Down", 9, "key x\n"), 6, 0},
+      {"key Right\n" + held("Right", 4, "key x\n"), 3, 0},
+      {held("F10", 6, "key n\n"), 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    GameRun r(startScript({"Ann", "Bob"}, 1) + c.keys);
+    int prompts = 0;
+    bool prompting = false;
+    r.host.onKeyWait = [&] {
+      const bool now = whichScreen(r.pc.display) == Screen::quitPrompt;
+      prompts += now && !prompting;
+      prompting = now;
+    };
+    EXPECT_FALSE(r.play());
+    EXPECT_EQ(whichScreen(r.pc.display), Screen::board);
+    EXPECT_EQ(r.game.state.cursorCell, c.cursorCell);
+    EXPECT_EQ(prompts, c.prompts);
+  }
+}
+
 // --- replay scripts ------------------------------------------------------------------------------
 
 TEST_F(BadInputs, BadScriptLinesNameTheirLine) {
@@ -183,6 +428,111 @@ TEST_F(BadInputs, BadScriptLinesNameTheirLine) {
       EXPECT_EQ(e.line(), 2) << line;
       EXPECT_EQ(std::string(e.what()), message);
     }
+  }
+}
+
+// --- the window closed ---------------------------------------------------------------------------
+
+// Ends the program, as the window's close button does, from the host's wait (or its poll) the
+// first time the chosen moment comes; notes any use of the host after that.
+class ClosingHost : public ScriptedHost {
+ public:
+  using Moment = std::function<bool(const Display&, bool delay)>;
+  ClosingHost(const std::string& script, Moment moment, bool fromPoll)
+      : ScriptedHost(parseScript(script), out_), moment_(std::move(moment)), fromPoll_(fromPoll) {}
+  void attach(Display& display, Keyboard& keyboard) override {
+    display_ = &display;
+    ScriptedHost::attach(display, keyboard);
+  }
+  void pollEvents() override {
+    if (fromPoll_) maybeClose(false);
+    ScriptedHost::pollEvents();
+  }
+  void waitEvent(std::optional<std::uint64_t> untilTick) override {
+    maybeClose(untilTick.has_value());
+    ScriptedHost::waitEvent(untilTick);
+  }
+  bool closed = false;
+  int usedAfterClose = 0;
+
+ private:
+  void maybeClose(bool delay) {
+    if (closed) {
+      ++usedAfterClose;
+    } else if (moment_(*display_, delay)) {
+      closed = true;
+      throw ProgramEnd{};
+    }
+  }
+  std::ostringstream out_;
+  Moment moment_;
+  bool fromPoll_;
+  const Display* display_ = nullptr;
+};
+
+TEST_F(BadInputs, ClosingTheWindowEndsTheGameCleanlyOnEveryScreen) {
+  // A gameboard game through every screen it has, and an automatic one to its 450th question.
+  const std::string gameboard = startScript({"Ann", "Bob"}, 1) +
+                                "key Insert\nkey a\nkey Enter\nkey Enter\nkey F10\nkey n\n"
+                                "key F10\nkey y\nkey Enter\n";
+  std::string automatic = startScript({"Ann"}, 2);
+  for (int i = 0; i < kQuestionsPerGame; ++i) automatic += "key a\nkey Space\n";
+  automatic += "key Enter\n";
+  auto on = [](Screen screen) {
+    return [screen](const Display& d, bool) { return whichScreen(d) == screen; };
+  };
+  struct Case {
+    std::string what;
+    const std::string& script;
+    ClosingHost::Moment moment;
+  };
+  const std::vector<Case> cases = {
+      {"title pause", gameboard,
+       [](const Display& d, bool delay) { return delay && d.mode() == ScreenMode::graphics; }},
+      {"title", gameboard, on(Screen::title)},
+      {"player count", gameboard, on(Screen::playerCount)},
+      {"name", gameboard, on(Screen::name)},
+      {"menu", gameboard, on(Screen::menu)},
+      {"board", gameboard, on(Screen::board)},
+      {"question", gameboard, on(Screen::question)},
+      {"feedback", gameboard, on(Screen::feedback)},
+      {"journey board", gameboard, on(Screen::journey)},
+      {"quit prompt", gameboard, on(Screen::quitPrompt)},
+      {"scoreboard", gameboard, on(Screen::results)},
+      {"450 questions notice", automatic, on(Screen::notice)},
+      {"summary", automatic, on(Screen::results)},
+  };
+  const auto before = folderContents();
+  for (const Case& c : cases) {
+    for (const bool fromPoll : {false, true}) {
+      SCOPED_TRACE(c.what + (fromPoll ? ", from a poll" : ", from a wait"));
+      ClosingHost host(c.script, c.moment, fromPoll);
+      EXPECT_EQ(runProgram(host), 0);
+      EXPECT_TRUE(host.closed);
+      EXPECT_EQ(host.usedAfterClose, 0);
+      EXPECT_EQ(folderContents(), before);
+    }
+  }
+}
+
+// --- nothing lost --------------------------------------------------------------------------------
+
+TEST_F(BadInputs, AWholeGameLeavesTheFolderAsItWasButForAMissingQuestionFile) {
+  fs::remove(categoryFileName(4));
+  std::ofstream("notes.txt") << "the players' own file\n";
+  auto before = folderContents();
+  before[categoryFileName(4)] = "";  // the one change: the missing file, created empty
+  std::string automatic = startScript({"Ann", "Bob", "Cy"}, 2);
+  for (int i = 0; i < kQuestionsPerGame; ++i)
+    automatic += i % 2 ? "key a\nkey Space\n" : "key d\nkey Space\n";
+  std::string gameboard = startScript({"Ann"}, 1);
+  for (int i = 0; i < 39; ++i) gameboard += "key Insert\nkey a\nkey Enter\nkey Enter\nkey F2\n";
+  gameboard += "key Insert\nkey Enter\n";  // the depletion notice
+  for (const std::string& script : {automatic + "key Enter\n", gameboard + "key Enter\n"}) {
+    GameRun r(script);
+    EXPECT_TRUE(r.play());
+    EXPECT_GE(r.game.state.totalQuestions, 39);
+    EXPECT_EQ(folderContents(), before);
   }
 }
 
