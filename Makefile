@@ -4,7 +4,7 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build play test test-sanitize bench lint format clean package
+.PHONY: deps configure build play test test-sanitize bench lint format clean package screenshots
 
 deps:
 	@./scripts/install-deps.sh
@@ -24,6 +24,10 @@ test: build
 # The Debian package, in $(BUILD): install it with apt install ./$(BUILD)/bible-quiz_*.deb
 package: build
 	@cmake --build $(BUILD) --target package
+
+# The README's pictures, replayed from docs/screenshots/tour.script.
+screenshots: build
+	@./docs/screenshots/make-screenshots.sh $(BUILD)
 
 test-sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBQ_SANITIZE=ON >/dev/null

@@ -89,3 +89,9 @@ add_test(NAME appstream_metadata
   COMMAND appstreamcli validate --no-net ${bq_desktop_dir}/${BQ_APP_ID}.metainfo.xml)
 add_test(NAME manual_pages COMMAND ${PROJECT_SOURCE_DIR}/tests/install/man_pages.sh
   ${PROJECT_SOURCE_DIR}/docs/man)
+
+# The README's screenshots come from a replay of docs/screenshots/tour.script (make screenshots):
+# the tour must still play to every screen it captures.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/screenshots)
+add_test(NAME screenshot_tour COMMAND ${PROJECT_SOURCE_DIR}/docs/screenshots/make-screenshots.sh
+  ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/screenshots)
