@@ -127,7 +127,7 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
 
 std::string categoryOf(const std::string& path) {
   const std::filesystem::path p(path);
-  const std::string stem = p.stem().string();
+  std::string stem = p.stem().string();
   for (int k = 1; k <= bq::kCategoryCount; ++k) {
     if (stem == "cat" + std::to_string(k)) return std::string(bq::categoryName(k));
   }
