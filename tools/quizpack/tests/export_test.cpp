@@ -93,9 +93,9 @@ std::vector<ReadBack> readGift(const std::string& text) {
       answers = answers.substr(0, gf);
     }
     replaceAll(answers, "=", "~=");
-    std::istringstream parts(answers);
+    std::istringstream pieces(answers);
     int i = 0;
-    for (std::string part; std::getline(parts, part, '~');) {
+    for (std::string part; std::getline(pieces, part, '~');) {
       part = trim(part);
       if (part.empty()) continue;
       if (part.starts_with('=')) {
