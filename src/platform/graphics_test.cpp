@@ -151,8 +151,10 @@ TEST_F(GraphicsTest, TextCellIsDrawnWholeInTheGraphicsMode) {
 
 struct PictureFile {
   std::string path;
-  explicit PictureFile(std::vector<std::uint8_t> bytes, std::string name = "plane.test")
-      : path(std::move(name)) {
+  // Named after the running test: ctest runs tests side by side in one folder.
+  explicit PictureFile(std::vector<std::uint8_t> bytes, const std::string& suffix = "plane")
+      : path(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "." +
+             suffix) {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
@@ -189,7 +191,7 @@ TEST_F(GraphicsTest, PlanePictureNeverWritesOutsideThePlane) {
   PictureFile f(picture(27999, 1000, std::vector<std::uint8_t>(1000, 0xFF)));
   t.gfx().loadPlanePicture(f.path);
   EXPECT_EQ(t.countPixels(15), 8);
-  PictureFile g(picture(0, 60000, std::vector<std::uint8_t>(3, 0xFF)), "short.test");
+  PictureFile g(picture(0, 60000, std::vector<std::uint8_t>(3, 0xFF)), "short");
   t.gfx().loadPlanePicture(g.path);
   EXPECT_EQ(t.countPixels(15), 8 + 24);
 }
