@@ -169,10 +169,11 @@ void decodePlaneFile(const std::vector<std::uint8_t>& file, Plane& plane, const 
   if (file.empty() || file[0] != kMagic) {
     throw std::runtime_error(name + ": not a plane picture (the first byte must be 0xFD)");
   }
-  // Read as the game reads it: a word the file cuts off counts as 0.
-  auto word = [&file](std::size_t at) -> std::size_t {
-    return at + 1 < file.size() ? file[at] | file[at + 1] << 8 : 0;
-  };
+  // Read as the game reads it: without its whole header a file says nowhere for its data.
+  if (file.size() < kHeaderSize) {
+    throw std::runtime_error(name + ": not a plane picture (it ends inside its 7-byte header)");
+  }
+  auto word = [&file](std::size_t at) -> std::size_t { return file[at] | file[at + 1] << 8; };
   const std::size_t offset = word(3);
   const std::size_t length = word(5);
   const std::size_t available = file.size() > kHeaderSize ? file.size() - kHeaderSize : 0;

@@ -150,7 +150,6 @@ TEST(Planepic, DecodeHonoursOffsetAndLengthAndShortFiles) {
       {"short file", {0xFD, 0, 0, 0x10, 0x01, 0x60, 0x6D, 5, 6}, 0x110, {5, 6}},
       {"stops at the plane's end", {0xFD, 0, 0, 0x5F, 0x6D, 5, 0, 1, 2, 3, 4, 5}, 27999, {1}},
       {"header only", {0xFD, 0, 0xA0, 0, 0, 0x60, 0x6D}, 0, {}},
-      {"header cut short", {0xFD, 0, 0xA0, 0, 0, 0x60}, 0, {}},
   };
   for (const auto& c : cases) {
     Plane plane(kPlaneSize, 0xEE);
@@ -163,7 +162,7 @@ TEST(Planepic, DecodeHonoursOffsetAndLengthAndShortFiles) {
 
 TEST(Planepic, DecodeRefusesWhatIsNotAPlanePicture) {
   const std::vector<std::uint8_t> files[] = {
-      {}, {0x89, 'P', 'N', 'G', 0, 0, 0, 0}, {0xFC, 0, 0xA0}};
+      {}, {0x89, 'P', 'N', 'G', 0, 0, 0, 0}, {0xFC, 0, 0xA0}, {0xFD, 0, 0xA0, 0, 0, 0x60}};
   for (const auto& f : files) {
     Plane plane(kPlaneSize, 0);
     EXPECT_THAT(errorOf([&] { decodePlaneFile(f, plane, "dir/green"); }), HasSubstr("dir/green"));
