@@ -179,7 +179,7 @@ int check(const std::vector<std::string>& files, const CheckOptions& options, st
       if (q.record.reference.empty()) continue;
       const auto parsed = parseReference(withAsciiFallbacks(q.reference));
       if (const auto* why = std::get_if<std::string>(&parsed)) {
-        report.error(bank.file, q.line, "reference", "\"" + q.reference + "\": " + *why);
+        report.error(bank.file, q.line, "reference", quote(q.reference) + ": " + *why);
         continue;
       }
       const auto& ref = std::get<Reference>(parsed);
@@ -214,7 +214,7 @@ int check(const std::vector<std::string>& files, const CheckOptions& options, st
     for (const Cited& c : cited) {
       if (const auto why = bibleText->outOfRange(c.ref)) {
         report.error(c.bank->file, c.question->line, "reference",
-                     "\"" + c.question->reference + "\": no such verse (" + *why + ")");
+                     quote(c.question->reference) + ": no such verse (" + *why + ")");
         continue;
       }
       const int right = c.question->correct();

@@ -36,10 +36,6 @@ std::string lower(std::string s) {
   return s;
 }
 
-std::string quoted(const std::string& s) {
-  return "\"" + s + "\"";
-}
-
 bool readFile(const std::string& path, std::string& data) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -113,7 +109,7 @@ class Checker {
   int level(const RawRow& raw) {
     const std::string& s = raw.fields[0];
     if (s.size() == 1 && s[0] >= '1' && s[0] <= '0' + kLevelCount) return s[0] - '0';
-    error(raw.line, "level", s.empty() ? "is empty" : quoted(s) + " is not 1, 2, 3 or 4");
+    error(raw.line, "level", s.empty() ? "is empty" : quote(s) + " is not 1, 2, 3 or 4");
     return 0;
   }
 
@@ -165,9 +161,9 @@ class Checker {
     if (s.empty()) {
       error(raw.line, "answer", "is empty");
     } else if (bank_.fromDat && s.size() == 1 && s[0] >= 'A' && s[0] <= 'D') {
-      error(raw.line, "answer", quoted(s) + " is upper case; the game needs a, b, c or d");
+      error(raw.line, "answer", quote(s) + " is upper case; the game needs a, b, c or d");
     } else {
-      error(raw.line, "answer", quoted(s) + " is not a, b, c or d");
+      error(raw.line, "answer", quote(s) + " is not a, b, c or d");
     }
     return {};
   }

@@ -100,7 +100,8 @@ Encoded encodeCp437(std::string_view utf8) {
       result.issues.push_back({start, "is not UTF-8 text (save the file as UTF-8)", false});
       continue;
     }
-    if (ch < 0x20 || ch == 0x7F) {
+    // C1 controls too: a message quoting one as it stands could drive the terminal.
+    if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) {
       if (ch != '\n' && ch != '\r') {
         result.issues.push_back(
             {start, "holds a control character (" + codePoint(ch) + ")", false});

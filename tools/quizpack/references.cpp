@@ -3,6 +3,8 @@
 #include <cctype>
 #include <map>
 
+#include "report.h"
+
 namespace quizpack {
 
 namespace {
@@ -156,7 +158,7 @@ std::variant<Reference, std::string> parseReference(std::string_view text) {
   }
   const auto& index = bookIndex();
   const auto it = index.find(bookKey(ref.bookForm));
-  if (it == index.end()) return "\"" + ref.bookForm + "\" is not a book of the Bible";
+  if (it == index.end()) return quote(ref.bookForm) + " is not a book of the Bible";
   ref.book = it->second;
   return ref;
 }

@@ -3,6 +3,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quizpack {
@@ -14,6 +15,10 @@ struct Diagnostic {
   std::string message;
   bool warning = false;
 };
+
+// Text from a file, in quotes for a message: control characters are spelt out (\n, \r, \t,
+// \xHH), so a message stays on its line and cannot drive the terminal it is read on.
+std::string quote(std::string_view text);
 
 class Report {
  public:

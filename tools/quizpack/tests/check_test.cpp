@@ -56,6 +56,7 @@ TEST(References, SaysWhatIsWrong) {
       {"Genesis 0:1", "chapters and verses count from 1"},
       {"Genesis 6:14-12", "the verse range 14-12 does not go forward"},
       {"Hezekiah 1:1", "\"Hezekiah\" is not a book of the Bible"},
+      {"Gen\x1B[2Jesis 1:1", "\"Gen\\x1B[2Jesis\" is not a book of the Bible"},
   };
   for (const auto& [text, why] : cases) {
     const auto parsed = parseReference(text);
