@@ -3,8 +3,13 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+SOAK_BUILD ?= build-soak
+SOAK_GAMES ?= 3000
+SOAK_SEED ?= 1
 
-.PHONY: deps configure build play test test-sanitize bench lint format clean package screenshots
+.PHONY: deps configure build play test test-sanitize bench lint format clean package screenshots fuzz soak
 
 deps:
 	@./scripts/install-deps.sh
@@ -40,6 +45,19 @@ bench: deps
 	./build-bench/bench/bq-bench
 	./bench/idle-cpu.sh build-bench
 
+# Every fuzz target for FUZZ_SECONDS at once, built with clang's libFuzzer and the sanitizers.
+fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_COMPILER=clang++ -DBQ_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz-targets
+	./fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# SOAK_GAMES whole games on random keys under the sanitizers (`make test` plays a few).
+soak: deps
+	@cmake -S . -B $(SOAK_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBQ_SANITIZE=ON >/dev/null
+	@cmake --build $(SOAK_BUILD) -j $(JOBS) --target bq-soak
+	./$(SOAK_BUILD)/tests/soak/bq-soak --games $(SOAK_GAMES) --seed $(SOAK_SEED)
+
 lint: configure
 	./scripts/lint.sh $(BUILD)
 
@@ -47,4 +65,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) build-bench
+	rm -rf $(BUILD) $(SANITIZE_BUILD) build-bench $(FUZZ_BUILD) $(SOAK_BUILD)
