@@ -50,6 +50,13 @@ void checkSource(const std::string& text) {
 void checkMessages(const std::string& err, int lines) {
   std::istringstream in(err);
   for (std::string m; std::getline(in, m);) {
+    // No byte of the file reaches the terminal as a control character.
+    for (std::size_t i = 0; i < m.size(); ++i) {
+      const auto b = static_cast<unsigned char>(m[i]);
+      const bool c1 =
+          b == 0xC2 && i + 1 < m.size() && (static_cast<unsigned char>(m[i + 1]) & 0xE0) == 0x80;
+      FUZZ_CHECK(b >= 0x20 && b != 0x7F && !c1, m);
+    }
     // Only the count ends the messages: anything else from the tool itself is an exception
     // that escaped the checks.
     if (m.starts_with("quizpack: ")) {
@@ -61,8 +68,13 @@ void checkMessages(const std::string& err, int lines) {
     FUZZ_CHECK(m.starts_with("t.csv:"), m);
     const int line = std::atoi(m.c_str() + 6);
     FUZZ_CHECK(line >= 1 && line <= lines + 1, m);
-    if (const auto c = m.find(": column "); c != std::string::npos)
-      FUZZ_CHECK(std::atoi(m.c_str() + c + 9) >= 1, m);
+    // "FILE:LINE: field: [warning: ]column N: ..." (the message itself may quote anything).
+    const auto field = m.find(": ", 6);
+    const auto rest = m.find(": ", field + 2);
+    FUZZ_CHECK(field != std::string::npos && rest != std::string::npos, m);
+    std::string message = m.substr(rest + 2);
+    if (message.starts_with("warning: ")) message.erase(0, 9);
+    if (message.starts_with("column ")) FUZZ_CHECK(std::atoi(message.c_str() + 7) >= 1, m);
   }
 }
 
