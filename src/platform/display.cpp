@@ -147,7 +147,14 @@ void Display::hideCursor() {
 
 bool Display::hasBlinkingContent() const {
   if (mode_ != ScreenMode::text) return false;
-  return std::any_of(text_.begin(), text_.end(), [](Cell c) { return (c.attr & 0x80) != 0; });
+  // A blinking blank, or text in its own background colour, looks alike in both phases; a
+  // screen cleared in a blinking colour must not cost a redraw at every blink.
+  const auto& font = cp437Font();
+  return std::any_of(text_.begin(), text_.end(), [&](Cell c) {
+    if (!(c.attr & 0x80) || palette_[c.attr & 0x0F] == palette_[(c.attr >> 4) & 0x07]) return false;
+    const auto& glyph = font[c.ch];
+    return std::any_of(glyph.begin(), glyph.end(), [](std::uint8_t bits) { return bits != 0; });
+  });
 }
 
 void Display::render(std::span<Rgba, kScreenWidth * kScreenHeight> out, bool blinkOn) const {

@@ -32,6 +32,15 @@ TEST(Display, BlinkingTextHidesInTheOffPhase) {
   EXPECT_TRUE(d.hasBlinkingContent());
 }
 
+TEST(Display, BlinkingThatCannotBeSeenIsNoBlinking) {
+  Display d;
+  d.clear(0x8C);                            // blinking blanks
+  d.setCell(2, 1, Cell{'x', 0x84 | 0x40});  // blinking red on red
+  EXPECT_FALSE(d.hasBlinkingContent());
+  d.setCell(2, 2, Cell{'x', 0x8C});
+  EXPECT_TRUE(d.hasBlinkingContent());
+}
+
 TEST(Display, GenerationChangesOnlyWithTheScreen) {
   Display d;
   const auto g = d.generation();
