@@ -340,6 +340,8 @@ struct SdlHost::Impl {
   void showIfDue(Clock::time_point now);
   void present(Clock::time_point now);
   SDL_Texture* sharpTexture(int width, int height);
+  SDL_Texture* phasePicture(bool phase, int width, int height);
+  void dropPhasePictures();
   void createTextures();
   void updateRefresh();
   void toggleFullScreen();
@@ -354,6 +356,13 @@ struct SdlHost::Impl {
   SDL_Texture* sharp = nullptr;
   int sharpX = 0;
   int sharpY = 0;
+  // While something blinks, the finished picture of each phase (on, off) at the window's
+  // size: a blink then copies one to the window instead of scaling the screen again. They
+  // are made at the first blink.
+  std::array<SDL_Texture*, 2> phasePictures{};
+  std::array<bool, 2> phaseReady{};
+  int phaseWidth = 0;
+  int phaseHeight = 0;
   bool targetsSupported = false;
   int maxTextureWidth = 0;
   int maxTextureHeight = 0;
@@ -367,6 +376,7 @@ struct SdlHost::Impl {
   Clock::duration refreshInterval = std::chrono::microseconds(16667);
   std::uint64_t shownGeneration = 0;
   bool shownBlink = true;
+  bool frameBlink = true;  // the phase the frame texture was rendered in
   bool frameStale = true;
   bool windowDirty = true;
 
@@ -389,6 +399,7 @@ struct SdlHost::Impl {
 
 SdlHost::Impl::~Impl() {
   if (audio != 0) SDL_CloseAudioDevice(audio);
+  dropPhasePictures();
   if (sharp) SDL_DestroyTexture(sharp);
   if (frame) SDL_DestroyTexture(frame);
   if (renderer) SDL_DestroyRenderer(renderer);
@@ -412,6 +423,11 @@ void SdlHost::Impl::open() {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   // Presenting is paced here, so that polling never waits for the monitor.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // A few frames a second of a 640x350 picture need no graphics driver: SDL's own renderer
+  // draws them in a few milliseconds, where loading OpenGL costs 80 MB (a software OpenGL
+  // also keeps a thread per core busy at every frame). SDL_RENDER_DRIVER has the last word.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::string why = SDL_GetError();
     if (x11) why += std::string(" (DISPLAY=") + x11 + ")";
@@ -466,6 +482,7 @@ void SdlHost::Impl::open() {
 }
 
 void SdlHost::Impl::createTextures() {
+  dropPhasePictures();
   if (sharp) SDL_DestroyTexture(sharp);
   sharp = nullptr;
   sharpX = sharpY = 0;
@@ -498,7 +515,8 @@ SDL_Texture* SdlHost::Impl::sharpTexture(int width, int height) {
   if (maxTextureHeight > 0) sy = std::max(1, std::min(sy, maxTextureHeight / kScreenHeight));
   if (sharp && sx == sharpX && sy == sharpY) return sharp;
   if (sharp) SDL_DestroyTexture(sharp);
-  sharp = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+  // In the frame's format: a software renderer then enlarges without converting each pixel.
+  sharp = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
                             sx * kScreenWidth, sy * kScreenHeight);
   if (!sharp) {
     targetsSupported = false;
@@ -525,30 +543,72 @@ void SdlHost::Impl::showIfDue(Clock::time_point now) {
   if (screenOutdated(now) && now - lastPresent >= refreshInterval) present(now);
 }
 
+void SdlHost::Impl::dropPhasePictures() {
+  for (SDL_Texture*& t : phasePictures) {
+    if (t) SDL_DestroyTexture(t);
+    t = nullptr;
+  }
+  phaseReady = {};
+}
+
+SDL_Texture* SdlHost::Impl::phasePicture(bool phase, int width, int height) {
+  if (!targetsSupported || width <= 0 || height <= 0) return nullptr;
+  if (width != phaseWidth || height != phaseHeight) {
+    dropPhasePictures();
+    phaseWidth = width;
+    phaseHeight = height;
+  }
+  SDL_Texture*& t = phasePictures[phase ? 0 : 1];
+  if (!t) {
+    // In the window's own format, so that showing it is a plain copy.
+    t = SDL_CreateTexture(renderer, SDL_GetWindowPixelFormat(window), SDL_TEXTUREACCESS_TARGET,
+                          width, height);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+  }
+  return t;
+}
+
 void SdlHost::Impl::present(Clock::time_point now) {
   const bool phase = blinkOnAt(now);
-  if (frameStale || display->generation() != shownGeneration || phase != shownBlink) {
-    display->render(std::span<Rgba, kScreenWidth * kScreenHeight>(pixels.data(), pixels.size()),
-                    phase);
-    SDL_UpdateTexture(frame, nullptr, pixels.data(), kScreenWidth * static_cast<int>(sizeof(Rgba)));
-    shownGeneration = display->generation();
-    shownBlink = phase;
-    frameStale = false;
-  }
-  windowDirty = false;
-
+  const bool changed = frameStale || display->generation() != shownGeneration;
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer, &width, &height);
-  const SDL_Rect shown = fitFourByThree(width, height);
-  SDL_Texture* scaled = shown.w > 0 ? sharpTexture(shown.w, shown.h) : nullptr;
-  if (scaled) {
-    SDL_SetRenderTarget(renderer, scaled);
-    SDL_RenderCopy(renderer, frame, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer, nullptr);
+  // The phase pictures stay allocated for the next blinking screen: freeing and allocating
+  // them again at every screen would fragment the heap and grow the program.
+  const bool blinks = somethingBlinks();
+  if (!blinks || changed) phaseReady = {};
+  SDL_Texture* kept = blinks ? phasePicture(phase, width, height) : nullptr;
+  bool& keptReady = phaseReady[phase ? 0 : 1];
+
+  if (!kept || !keptReady) {
+    if (changed || phase != frameBlink) {
+      display->render(std::span<Rgba, kScreenWidth * kScreenHeight>(pixels.data(), pixels.size()),
+                      phase);
+      SDL_UpdateTexture(frame, nullptr, pixels.data(),
+                        kScreenWidth * static_cast<int>(sizeof(Rgba)));
+      frameBlink = phase;
+      frameStale = false;
+    }
+    const SDL_Rect shown = fitFourByThree(width, height);
+    SDL_Texture* scaled = shown.w > 0 ? sharpTexture(shown.w, shown.h) : nullptr;
+    if (scaled) {
+      SDL_SetRenderTarget(renderer, scaled);
+      SDL_RenderCopy(renderer, frame, nullptr, nullptr);
+    }
+    SDL_SetRenderTarget(renderer, kept);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    if (shown.w > 0) SDL_RenderCopy(renderer, scaled ? scaled : frame, nullptr, &shown);
+    if (kept) {
+      SDL_SetRenderTarget(renderer, nullptr);
+      keptReady = true;
+    }
   }
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  if (shown.w > 0) SDL_RenderCopy(renderer, scaled ? scaled : frame, nullptr, &shown);
+  if (kept) SDL_RenderCopy(renderer, kept, nullptr, nullptr);
+  shownGeneration = display->generation();
+  shownBlink = phase;
+  windowDirty = false;
   SDL_RenderPresent(renderer);
   lastPresent = now;
 }
@@ -684,6 +744,7 @@ void SdlHost::Impl::handle(const SDL_Event& e) {
       text(e.text.text);
       break;
     case SDL_RENDER_TARGETS_RESET:
+      phaseReady = {};
       windowDirty = true;
       break;
     case SDL_RENDER_DEVICE_RESET:
