@@ -406,6 +406,20 @@ TEST_F(BadInputs, AHeldTrappedKeyActsOncePerCheckPoint) {
   }
 }
 
+TEST_F(BadInputs, AHeldAnswerKeyAnswersOnUntilAQuestionThrowsTheRestAway) {
+  // Twenty repeats of "a" at the first question: the keyboard keeps 15; one answers, one passes
+  // the feedback, the next question throws 10 away before it asks, and the last three answer
+  // it and pass its feedback. The third question waits for a key of its own.
+  std::string held = "wait 0\nbuffer";
+  for (int i = 0; i < 20; ++i) held += " a";
+  GameRun r(automatic(held + "\nwait 0\nkey b\n"));
+  EXPECT_FALSE(r.play());  // at the third question's feedback
+  EXPECT_EQ(r.game.state.totalQuestions, 3);
+  EXPECT_EQ(r.game.state.players[1].askedCount, 2);
+  EXPECT_EQ(r.game.state.players[1].rightCount, 2);  // every answer is "a" in these files
+  EXPECT_EQ(r.row(22).substr(34, 10), "b is wrong");
+}
+
 // --- replay scripts ------------------------------------------------------------------------------
 
 TEST_F(BadInputs, BadScriptLinesNameTheirLine) {
