@@ -373,6 +373,7 @@ struct SdlHost::Impl {
   Clock::time_point start = Clock::now();
   Clock::time_point lastPump{};
   Clock::time_point lastPresent{};
+  std::optional<Clock::time_point> outdatedSince;  // since when the shown frame is outdated
   Clock::duration refreshInterval = std::chrono::microseconds(16667);
   std::uint64_t shownGeneration = 0;
   bool shownBlink = true;
@@ -572,6 +573,9 @@ SDL_Texture* SdlHost::Impl::phasePicture(bool phase, int width, int height) {
 void SdlHost::Impl::present(Clock::time_point now) {
   const bool phase = blinkOnAt(now);
   const bool changed = frameStale || display->generation() != shownGeneration;
+  // A blink alone does not count against the pace of one frame a refresh: the answer to a key
+  // pressed just after a blink need not wait for the next refresh.
+  const bool paced = changed || windowDirty;
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer, &width, &height);
   // The phase pictures stay allocated for the next blinking screen: freeing and allocating
@@ -610,7 +614,8 @@ void SdlHost::Impl::present(Clock::time_point now) {
   shownBlink = phase;
   windowDirty = false;
   SDL_RenderPresent(renderer);
-  lastPresent = now;
+  if (paced) lastPresent = now;
+  outdatedSince.reset();
 }
 
 void SdlHost::Impl::toggleFullScreen() {
@@ -825,7 +830,13 @@ void SdlHost::pollEvents() {
   Impl& d = *impl_;
   const auto now = Clock::now();
   if (now - d.lastPump >= kPumpInterval) d.drainEvents();
-  d.showIfDue(now);
+  // The game polls between the steps of drawing a screen: a frame shown then would be half
+  // drawn, and the finished one would have to wait a refresh for its turn. Only drawing that
+  // goes on for longer than a refresh is shown as it goes; the rest shows when the game waits.
+  if (d.screenOutdated(now)) {
+    if (!d.outdatedSince) d.outdatedSince = now;
+    if (now - *d.outdatedSince >= d.refreshInterval) d.showIfDue(now);
+  }
   d.tendAudio(now);
 }
 
