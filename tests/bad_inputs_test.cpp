@@ -459,7 +459,11 @@ class ClosingHost : public ScriptedHost {
     ScriptedHost::attach(display, keyboard);
   }
   void pollEvents() override {
-    if (fromPoll_) maybeClose(false);
+    // Only a changed screen can be a new moment (and telling the screen is slow).
+    if (fromPoll_ && display_->generation() != seen_) {
+      seen_ = display_->generation();
+      maybeClose(false);
+    }
     ScriptedHost::pollEvents();
   }
   void waitEvent(std::optional<std::uint64_t> untilTick) override {
@@ -482,16 +486,21 @@ class ClosingHost : public ScriptedHost {
   Moment moment_;
   bool fromPoll_;
   const Display* display_ = nullptr;
+  std::uint64_t seen_ = 0;
 };
 
 TEST_F(BadInputs, ClosingTheWindowEndsTheGameCleanlyOnEveryScreen) {
-  // A gameboard game through every screen it has, and an automatic one to its 450th question.
+  // A gameboard game through every screen it has, one that uses up a level, and an automatic
+  // one to its summary.
   const std::string gameboard = startScript({"Ann", "Bob"}, 1) +
                                 "key Insert\nkey a\nkey Enter\nkey Enter\nkey F10\nkey n\n"
                                 "key F10\nkey y\nkey Enter\n";
-  std::string automatic = startScript({"Ann"}, 2);
-  for (int i = 0; i < kQuestionsPerGame; ++i) automatic += "key a\nkey Space\n";
-  automatic += "key Enter\n";
+  std::string depleting = startScript({"Ann"}, 1);
+  for (int i = 0; i < kQuestionsPerLevel - 1; ++i)
+    depleting += "key Insert\nkey a\nkey Enter\nkey Enter\nkey F2\n";
+  depleting += "key Insert\nkey Enter\nkey Enter\n";
+  const std::string automatic =
+      startScript({"Ann"}, 2) + "key a\nkey Space\nkey F10\nkey y\nkey Enter\n";
   auto on = [](Screen screen) {
     return [screen](const Display& d, bool) { return whichScreen(d) == screen; };
   };
@@ -513,7 +522,7 @@ TEST_F(BadInputs, ClosingTheWindowEndsTheGameCleanlyOnEveryScreen) {
       {"journey board", gameboard, on(Screen::journey)},
       {"quit prompt", gameboard, on(Screen::quitPrompt)},
       {"scoreboard", gameboard, on(Screen::results)},
-      {"450 questions notice", automatic, on(Screen::notice)},
+      {"used-up level notice", depleting, on(Screen::notice)},
       {"summary", automatic, on(Screen::results)},
   };
   const auto before = folderContents();

@@ -2,6 +2,7 @@
 // Which of the game's screens is showing, told from the text the screen holds, so a test or
 // the soak can act at a kind of screen without following the game step by step.
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -38,12 +39,14 @@ inline std::string screenRow(const Display& d, int row) {
 }
 
 inline Screen whichScreen(const Display& d) {
+  std::array<std::string, kRows + 1> rows;
+  for (int r = 1; r <= kRows; ++r) rows[r] = screenRow(d, r);
   auto at = [&](int row, int col, std::string_view text) {
-    return screenRow(d, row).substr(col - 1, text.size()) == text;
+    return std::string_view(rows[row]).substr(col - 1, text.size()) == text;
   };
   auto anywhere = [&](std::string_view text) {
     for (int r = 1; r <= kRows; ++r)
-      if (screenRow(d, r).find(text) != std::string::npos) return true;
+      if (rows[r].find(text) != std::string::npos) return true;
     return false;
   };
   const bool graphics = d.mode() == ScreenMode::graphics;
