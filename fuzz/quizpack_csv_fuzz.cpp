@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::ofstream("t.csv", std::ios::binary) << text;
   std::vector<std::string> args = {"build", "t.csv", "t.dat"};
-  if (size % 2) args.push_back("--allow-short");  // short levels build, so writing is reached
+  if (size % 2) args.emplace_back("--allow-short");  // short levels build, so writing is reached
   std::ostringstream out, err;
   const int status = quizpack::run(args, out, err);
   const int lines = lineCount(text);

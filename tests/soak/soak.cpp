@@ -478,6 +478,7 @@ int main(int argc, char** argv) {
   std::vector<bq::Tally> tallies(static_cast<std::size_t>(jobs));
   const auto start = std::chrono::steady_clock::now();
   std::vector<std::thread> workers;
+  workers.reserve(tallies.size());
   for (auto& tally : tallies) {
     workers.emplace_back([&] {
       for (long i = next++; i < last && !failed; i = next++) {
