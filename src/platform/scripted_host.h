@@ -34,11 +34,16 @@ struct Script {
 class ScriptError : public std::runtime_error {
  public:
   ScriptError(int line, const std::string& what)
-      : std::runtime_error("line " + std::to_string(line) + ": " + what), line_(line) {}
+      : std::runtime_error("line " + std::to_string(line) + ": " + what),
+        line_(line),
+        message_(what) {}
   int line() const { return line_; }
+  // What is wrong, without the line number.
+  const std::string& message() const { return message_; }
 
  private:
   int line_;
+  std::string message_;
 };
 
 // Reads a key script; throws ScriptError with the line number of the first bad line.

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
   try {
     script = bq::parseScript(in);
   } catch (const bq::ScriptError& e) {
-    std::fprintf(stderr, "bible-quiz-replay: %s:%d: %s\n", argv[1], e.line(), e.what());
+    std::fprintf(stderr, "bible-quiz-replay: %s:%d: %s\n", argv[1], e.line(), e.message().c_str());
     return 2;
   }
   bq::ScriptedHost host(std::move(script), std::cout);
