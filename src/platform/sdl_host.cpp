@@ -339,6 +339,8 @@ struct SdlHost::Impl {
   bool screenOutdated(Clock::time_point now);
   void showIfDue(Clock::time_point now);
   void present(Clock::time_point now);
+  void compose(bool phase, SDL_Texture* target, int width, int height);
+  void prepareOtherPhase(Clock::time_point now);
   SDL_Texture* sharpTexture(int width, int height);
   SDL_Texture* phasePicture(bool phase, int width, int height);
   void dropPhasePictures();
@@ -377,7 +379,9 @@ struct SdlHost::Impl {
   Clock::duration refreshInterval = std::chrono::microseconds(16667);
   std::uint64_t shownGeneration = 0;
   bool shownBlink = true;
-  bool frameBlink = true;  // the phase the frame texture was rendered in
+  // The screen's generation and blink phase the frame texture was rendered in.
+  std::uint64_t frameGeneration = 0;
+  bool frameBlink = true;
   bool frameStale = true;
   bool windowDirty = true;
 
@@ -570,6 +574,30 @@ SDL_Texture* SdlHost::Impl::phasePicture(bool phase, int width, int height) {
   return t;
 }
 
+// Draws the screen in a blink phase, scaled to the window, into target (the window itself when
+// null).
+void SdlHost::Impl::compose(bool phase, SDL_Texture* target, int width, int height) {
+  if (frameStale || display->generation() != frameGeneration || phase != frameBlink) {
+    display->render(std::span<Rgba, kScreenWidth * kScreenHeight>(pixels.data(), pixels.size()),
+                    phase);
+    SDL_UpdateTexture(frame, nullptr, pixels.data(), kScreenWidth * static_cast<int>(sizeof(Rgba)));
+    frameGeneration = display->generation();
+    frameBlink = phase;
+    frameStale = false;
+  }
+  const SDL_Rect shown = fitFourByThree(width, height);
+  SDL_Texture* scaled = shown.w > 0 ? sharpTexture(shown.w, shown.h) : nullptr;
+  if (scaled) {
+    SDL_SetRenderTarget(renderer, scaled);
+    SDL_RenderCopy(renderer, frame, nullptr, nullptr);
+  }
+  SDL_SetRenderTarget(renderer, target);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  if (shown.w > 0) SDL_RenderCopy(renderer, scaled ? scaled : frame, nullptr, &shown);
+  if (target) SDL_SetRenderTarget(renderer, nullptr);
+}
+
 void SdlHost::Impl::present(Clock::time_point now) {
   const bool phase = blinkOnAt(now);
   const bool changed = frameStale || display->generation() != shownGeneration;
@@ -584,30 +612,9 @@ void SdlHost::Impl::present(Clock::time_point now) {
   if (!blinks || changed) phaseReady = {};
   SDL_Texture* kept = blinks ? phasePicture(phase, width, height) : nullptr;
   bool& keptReady = phaseReady[phase ? 0 : 1];
-
   if (!kept || !keptReady) {
-    if (changed || phase != frameBlink) {
-      display->render(std::span<Rgba, kScreenWidth * kScreenHeight>(pixels.data(), pixels.size()),
-                      phase);
-      SDL_UpdateTexture(frame, nullptr, pixels.data(),
-                        kScreenWidth * static_cast<int>(sizeof(Rgba)));
-      frameBlink = phase;
-      frameStale = false;
-    }
-    const SDL_Rect shown = fitFourByThree(width, height);
-    SDL_Texture* scaled = shown.w > 0 ? sharpTexture(shown.w, shown.h) : nullptr;
-    if (scaled) {
-      SDL_SetRenderTarget(renderer, scaled);
-      SDL_RenderCopy(renderer, frame, nullptr, nullptr);
-    }
-    SDL_SetRenderTarget(renderer, kept);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    if (shown.w > 0) SDL_RenderCopy(renderer, scaled ? scaled : frame, nullptr, &shown);
-    if (kept) {
-      SDL_SetRenderTarget(renderer, nullptr);
-      keptReady = true;
-    }
+    compose(phase, kept, width, height);
+    if (kept) keptReady = true;
   }
   if (kept) SDL_RenderCopy(renderer, kept, nullptr, nullptr);
   shownGeneration = display->generation();
@@ -616,6 +623,20 @@ void SdlHost::Impl::present(Clock::time_point now) {
   SDL_RenderPresent(renderer);
   if (paced) lastPresent = now;
   outdatedSince.reset();
+}
+
+// Once a blinking screen is shown and no input waits, the picture of the other phase is drawn
+// at once, so that a key pressed later does not find the window busy drawing a blink.
+void SdlHost::Impl::prepareOtherPhase(Clock::time_point now) {
+  if (!display || !visible() || screenOutdated(now) || !somethingBlinks()) return;
+  if (!phaseReady[shownBlink ? 0 : 1] || phaseReady[shownBlink ? 1 : 0]) return;
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer, &width, &height);
+  if (SDL_Texture* other = phasePicture(!shownBlink, width, height)) {
+    compose(!shownBlink, other, width, height);
+    phaseReady[shownBlink ? 1 : 0] = true;
+  }
 }
 
 void SdlHost::Impl::toggleFullScreen() {
@@ -844,6 +865,7 @@ void SdlHost::waitEvent(std::optional<std::uint64_t> untilTick) {
   Impl& d = *impl_;
   auto now = Clock::now();
   d.showIfDue(now);
+  d.prepareOtherPhase(now);
   d.tendAudio(now);
 
   std::optional<Clock::time_point> wake;
