@@ -12,6 +12,7 @@ packages=(
   xvfb xauth xdotool imagemagick
   clang clang-format clang-tidy libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file groff-base
+  hyperfine time linux-perf
 )
 
 missing=()
