@@ -9,7 +9,7 @@ SOAK_BUILD ?= build-soak
 SOAK_GAMES ?= 3000
 SOAK_SEED ?= 1
 
-.PHONY: deps configure build play test test-sanitize bench lint format clean package screenshots fuzz soak
+.PHONY: deps configure build play test test-sanitize bench perf lint format clean package screenshots fuzz soak
 
 deps:
 	@./scripts/install-deps.sh
@@ -58,6 +58,12 @@ soak: deps
 	@cmake --build $(SOAK_BUILD) -j $(JOBS) --target bq-soak
 	./$(SOAK_BUILD)/tests/soak/bq-soak --games $(SOAK_GAMES) --seed $(SOAK_SEED)
 
+# Every performance figure beside its target, written to docs/performance.md.
+perf: deps
+	@cmake -S . -B build-perf -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build build-perf -j $(JOBS)
+	./bench/perf-report.sh build-perf docs/performance.md
+
 lint: configure
 	./scripts/lint.sh $(BUILD)
 
@@ -65,4 +71,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) build-bench $(FUZZ_BUILD) $(SOAK_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) build-bench build-perf $(FUZZ_BUILD) $(SOAK_BUILD)
