@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "platform/font.h"
+#include "platform/test_support.h"
 #include "support/game_fixture.h"
 #include "support/screens.h"
 
@@ -32,16 +33,8 @@ void writeFile(const std::string& name, const Bytes& bytes) {
              static_cast<std::streamsize>(bytes.size()));
 }
 
-Bytes planeFile(int offset, int n, Bytes data) {
-  Bytes b = {0xFD,
-             0x00,
-             0xA0,
-             static_cast<std::uint8_t>(offset & 0xFF),
-             static_cast<std::uint8_t>(offset >> 8),
-             static_cast<std::uint8_t>(n & 0xFF),
-             static_cast<std::uint8_t>(n >> 8)};
-  b.insert(b.end(), data.begin(), data.end());
-  return b;
+Bytes planeFile(int offset, int n, const Bytes& data) {
+  return testing::planePictureBytes(offset, n, data);
 }
 
 // Every file of the current folder with its contents (a link as where it points).

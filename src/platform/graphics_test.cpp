@@ -162,20 +162,10 @@ struct PictureFile {
   ~PictureFile() { std::remove(path.c_str()); }
 };
 
-std::vector<std::uint8_t> picture(int offset, int n, std::vector<std::uint8_t> data) {
-  std::vector<std::uint8_t> b = {0xFD,
-                                 0x00,
-                                 0xA0,
-                                 static_cast<std::uint8_t>(offset & 0xFF),
-                                 static_cast<std::uint8_t>(offset >> 8),
-                                 static_cast<std::uint8_t>(n & 0xFF),
-                                 static_cast<std::uint8_t>(n >> 8)};
-  b.insert(b.end(), data.begin(), data.end());
-  return b;
-}
+using testing::planePictureBytes;
 
 TEST_F(GraphicsTest, PlanePictureWritesOnlyThePlanesOfTheMask) {
-  PictureFile f(picture(80, 2, {0x80, 0x01, 0xFF}));  // the byte after n is ignored
+  PictureFile f(planePictureBytes(80, 2, {0x80, 0x01, 0xFF}));  // the byte after n is ignored
   t.gfx().setPlaneMask(4);
   t.gfx().loadPlanePicture(f.path);
   t.gfx().setPlaneMask(15);
@@ -188,10 +178,10 @@ TEST_F(GraphicsTest, PlanePictureWritesOnlyThePlanesOfTheMask) {
 
 TEST_F(GraphicsTest, PlanePictureNeverWritesOutsideThePlane) {
   // Offset near the end and a length past it; and a file shorter than its header says.
-  PictureFile f(picture(27999, 1000, std::vector<std::uint8_t>(1000, 0xFF)));
+  PictureFile f(planePictureBytes(27999, 1000, std::vector<std::uint8_t>(1000, 0xFF)));
   t.gfx().loadPlanePicture(f.path);
   EXPECT_EQ(t.countPixels(15), 8);
-  PictureFile g(picture(0, 60000, std::vector<std::uint8_t>(3, 0xFF)), "short");
+  PictureFile g(planePictureBytes(0, 60000, std::vector<std::uint8_t>(3, 0xFF)), "short");
   t.gfx().loadPlanePicture(g.path);
   EXPECT_EQ(t.countPixels(15), 8 + 24);
 }

@@ -1,14 +1,30 @@
 #pragma once
 // A PC on the scripted host, for tests.
 
+#include <cstdint>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/scripted_host.h"
 
 namespace bq::testing {
+
+// A plane picture file: its 7-byte header (offset and byte count as given) and the data.
+inline std::vector<std::uint8_t> planePictureBytes(int offset, int n,
+                                                   const std::vector<std::uint8_t>& data) {
+  std::vector<std::uint8_t> b = {0xFD,
+                                 0x00,
+                                 0xA0,
+                                 static_cast<std::uint8_t>(offset & 0xFF),
+                                 static_cast<std::uint8_t>(offset >> 8),
+                                 static_cast<std::uint8_t>(n & 0xFF),
+                                 static_cast<std::uint8_t>(n >> 8)};
+  b.insert(b.end(), data.begin(), data.end());
+  return b;
+}
 
 struct TestPc {
   explicit TestPc(const std::string& script = "") : host(parseScript(script), out), pc(host) {}
