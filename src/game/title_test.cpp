@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -8,6 +7,7 @@
 
 #include "game/game.h"
 #include "platform/test_support.h"
+#include "support/game_fixture.h"
 
 namespace bq {
 namespace {
@@ -17,12 +17,8 @@ namespace fs = std::filesystem;
 // Runs each test in a folder of its own holding four plane files; attribute (p+1) fills
 // band p of the picture, so the planes can be told apart.
 struct TitleTest : ::testing::Test {
-  fs::path old = fs::current_path();
-  fs::path dir;
+  testing::TempFolder folder;
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "bq-title-XXXXXX").string();
-    dir = mkdtemp(tmpl.data());
-    fs::current_path(dir);
     const std::array<const char*, 4> names = {"blue", "green", "red", "bright"};
     for (int p = 0; p < 4; ++p) {
       std::vector<std::uint8_t> plane(kPlaneSize, 0);
@@ -37,10 +33,6 @@ struct TitleTest : ::testing::Test {
       f.write(reinterpret_cast<const char*>(header), sizeof header);
       f.write(reinterpret_cast<const char*>(plane.data()), kPlaneSize);
     }
-  }
-  void TearDown() override {
-    fs::current_path(old);
-    fs::remove_all(dir);
   }
   std::string slurp(const std::string& name) {
     std::ifstream in(name);

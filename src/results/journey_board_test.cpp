@@ -1,7 +1,6 @@
 #include "results/journey_board.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstring>
@@ -12,6 +11,7 @@
 
 #include "game/game.h"
 #include "platform/test_support.h"
+#include "support/game_fixture.h"
 
 namespace bq {
 namespace {
@@ -24,17 +24,7 @@ constexpr int kDarkPurple = 40;
 
 // Each test in a folder of its own, for the captures its script asks for.
 struct JourneyTest : ::testing::Test {
-  fs::path old = fs::current_path();
-  fs::path dir;
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "bq-journey-XXXXXX").string();
-    dir = mkdtemp(tmpl.data());
-    fs::current_path(dir);
-  }
-  void TearDown() override {
-    fs::current_path(old);
-    fs::remove_all(dir);
-  }
+  testing::TempFolder folder;
 
   // Three players on squares 1; the token centres as the title loads them.
   static void setUp(Game& g, int players = 3) {
