@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "platform/sdl_host.h"
+#include "hosts/sdl/sdl_host.h"
 
 namespace bq {
 namespace {

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "fuzz_support.h"
-#include "platform/test_support.h"
+#include "hosts/scripted/test_support.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "fuzz_support.h"
 #include "platform/platform.h"
-#include "platform/scripted_host.h"
+#include "hosts/scripted/scripted_host.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(bq::fuzz::bytes(data, size));

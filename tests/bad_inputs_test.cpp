@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "platform/font.h"
-#include "platform/test_support.h"
+#include "hosts/scripted/test_support.h"
 #include "support/game_fixture.h"
 #include "support/screens.h"
 

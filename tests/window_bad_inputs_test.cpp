@@ -12,7 +12,7 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
-#include "platform/sdl_host.h"
+#include "hosts/sdl/sdl_host.h"
 
 namespace bq {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "board/board.h"
 #include "game/game.h"
-#include "platform/test_support.h"
+#include "hosts/scripted/test_support.h"
 
 namespace bq {
 namespace {

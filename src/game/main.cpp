@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "game/game.h"
-#include "platform/sdl_host.h"
+#include "hosts/sdl/sdl_host.h"
 
 int main() {
   try {

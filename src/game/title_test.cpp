@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "platform/test_support.h"
+#include "hosts/scripted/test_support.h"
 #include "support/game_fixture.h"
 
 namespace bq {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "platform/test_support.h"
+#include "hosts/scripted/test_support.h"
 
 namespace bq {
 namespace {

@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/test_support.h"
+#include "hosts/scripted/test_support.h"
 
 namespace bq {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted_host.h"
+#include "hosts/scripted/scripted_host.h"
 
 namespace bq {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/test_support.h"
+#include "hosts/scripted/test_support.h"
 
 namespace bq {
 namespace {

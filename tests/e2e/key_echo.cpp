@@ -5,7 +5,7 @@
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
-#include "platform/sdl_host.h"
+#include "hosts/sdl/sdl_host.h"
 
 int main() {
   try {

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "platform/scripted_host.h"
+#include "hosts/scripted/scripted_host.h"
 #include "support/game_fixture.h"
 #include "support/screens.h"
 

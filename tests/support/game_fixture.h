@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "platform/scripted_host.h"
+#include "hosts/scripted/scripted_host.h"
 #include "questions/category_file.h"
 
 namespace bq::testing {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_image.h"
+#include "files/png_image.h"
 
 namespace bq::planepic {
 

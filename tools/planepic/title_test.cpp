@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/display.h"
-#include "platform/png_image.h"
+#include "files/png_image.h"
 
 namespace bq::planepic {
 namespace {

@@ -9,7 +9,7 @@
 #include <iostream>
 
 #include "game/game.h"
-#include "platform/scripted_host.h"
+#include "hosts/scripted/scripted_host.h"
 
 int main(int argc, char** argv) {
   if (argc != 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {

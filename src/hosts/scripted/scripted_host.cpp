@@ -1,4 +1,4 @@
-#include "platform/scripted_host.h"
+#include "hosts/scripted/scripted_host.h"
 
 #include <algorithm>
 #include <cctype>

@@ -11,7 +11,7 @@
 
 #include "platform/host.h"
 #include "platform/keyboard.h"
-#include "platform/png_image.h"
+#include "files/png_image.h"
 
 namespace bq {
 

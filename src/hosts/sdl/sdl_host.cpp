@@ -1,4 +1,4 @@
-#include "platform/sdl_host.h"
+#include "hosts/sdl/sdl_host.h"
 
 #include <SDL.h>
 
