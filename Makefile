@@ -8,14 +8,29 @@ FUZZ_SECONDS ?= 60
 SOAK_BUILD ?= build-soak
 SOAK_GAMES ?= 3000
 SOAK_SEED ?= 1
+CLANG_BUILD ?= build-clang
 
-.PHONY: deps configure build play test test-sanitize bench perf lint format clean package screenshots fuzz soak
+# The package groups of scripts/install-deps.sh that a target needs (its prerequisites see the
+# same), and whether $(BUILD) builds the tests: `make play` asks only for building and playing.
+DEPS = play test
+TESTING = ON
+play: DEPS = play
+# A build folder already set up keeps its tests; a fresh one gets none.
+play: TESTING = $(if $(wildcard $(BUILD)/CMakeCache.txt),,OFF)
+lint: DEPS = play test lint
+test-clang: DEPS = play test clang
+bench perf: DEPS = play test perf
+fuzz: DEPS = play fuzz
+package: DEPS = play test package
+
+.PHONY: deps configure build play test test-sanitize test-clang bench perf lint format clean package screenshots fuzz soak
 
 deps:
-	@./scripts/install-deps.sh
+	@./scripts/install-deps.sh $(DEPS)
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		$(if $(TESTING),-DBUILD_TESTING=$(TESTING)) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -39,6 +54,13 @@ test-sanitize: deps
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The same build and tests with clang, as CI runs them.
+test-clang: deps
+	@cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	@cmake --build $(CLANG_BUILD) -j $(JOBS)
+	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
+
 bench: deps
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build build-bench -j $(JOBS)
@@ -48,7 +70,7 @@ bench: deps
 # Every fuzz target for FUZZ_SECONDS at once, built with clang's libFuzzer and the sanitizers.
 fuzz: deps
 	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-		-DCMAKE_CXX_COMPILER=clang++ -DBQ_FUZZ=ON >/dev/null
+		-DCMAKE_CXX_COMPILER=clang++ -DBQ_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz-targets
 	./fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
@@ -71,4 +93,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) build-bench build-perf $(FUZZ_BUILD) $(SOAK_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(CLANG_BUILD) build-bench build-perf $(FUZZ_BUILD) $(SOAK_BUILD)

@@ -1,24 +1,59 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, playing and testing need.
+# Installs the Debian packages that a make target needs, by group:
+#   scripts/install-deps.sh GROUP...        (no group: play)
+# Each make target names the groups it needs; to add a package, add it to its group's list.
 # Idempotent: installs only what is missing and says what it installs.
 set -euo pipefail
 
-packages=(
+# Building the game and its tools (quizpack builds the question files), and playing it.
+group_play=(
   g++ cmake ninja-build pkg-config make
   libsdl2-dev zlib1g-dev libpng-dev
   console-setup-linux
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libcsv-dev libcli11-dev libsword-dev sword-text-kjv
-  xvfb xauth xdotool imagemagick
-  clang clang-format clang-tidy libclang-rt-14-dev
-  desktop-file-utils appstream dpkg-dev file groff-base
-  hyperfine time linux-perf
+  libcsv-dev libcli11-dev libsword-dev
 )
+# make test (and CI): the test and benchmark libraries, the King James text that the question
+# bank is checked against, the real window under Xvfb, the desktop files' and manual pages'
+# checkers, the package test.
+group_test=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  sword-text-kjv
+  xvfb xauth xdotool imagemagick
+  desktop-file-utils appstream groff-base
+  dpkg-dev file
+)
+# make lint
+group_lint=(clang-format clang-tidy)
+# A build with clang (CI), and make fuzz (libFuzzer and clang's sanitizers).
+group_clang=(clang libclang-rt-14-dev)
+group_fuzz=(clang libclang-rt-14-dev)
+# make perf and make bench
+group_perf=(hyperfine time linux-perf)
+# make web
+group_web=()
+# make package
+group_package=()
+
+# How long to wait for another apt or dpkg (an update at a desktop's first start, another build)
+# to let go of its lock.
+lock_timeout=300
+
+[ $# -gt 0 ] || set -- play
+packages=()
+for group in "$@"; do
+  if ! declare -p "group_$group" >/dev/null 2>&1; then
+    echo "install-deps: no such group: $group" >&2
+    exit 2
+  fi
+  declare -n list="group_$group"
+  packages+=(${list[@]+"${list[@]}"})
+  unset -n list
+done
 
 missing=()
-for p in "${packages[@]}"; do
+for p in ${packages[@]+"${packages[@]}"}; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
+    case " ${missing[*]-} " in *" $p "*) ;; *) missing+=("$p") ;; esac
   fi
 done
 
@@ -27,6 +62,7 @@ if [ ${#missing[@]} -eq 0 ]; then
 fi
 
 echo "install-deps: installing ${missing[*]}"
+echo "install-deps: (if another apt or dpkg is at work, waiting up to ${lock_timeout}s for it to finish)"
 if [ "$(id -u)" -eq 0 ]; then
   sudo=()
 elif command -v sudo >/dev/null 2>&1; then
@@ -36,5 +72,22 @@ else
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+apt=("${sudo[@]}" apt-get -o "DPkg::Lock::Timeout=$lock_timeout")
+
+# apt-get waits for dpkg's lock itself, but not for the package lists' lock that `update` takes:
+# that one is retried here, within the same time.
+deadline=$((SECONDS + lock_timeout))
+told=
+until log=$("${apt[@]}" update -qq 2>&1); do
+  if ! grep -q 'Could not get lock' <<<"$log" || [ $SECONDS -ge $deadline ]; then
+    echo "$log" >&2
+    exit 1
+  fi
+  if [ -z "$told" ]; then
+    echo "install-deps: another apt holds the package lists; waiting up to ${lock_timeout}s"
+    told=1
+  fi
+  sleep 5
+done
+[ -z "$log" ] || echo "$log"
+"${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
