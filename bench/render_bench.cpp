@@ -9,8 +9,8 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/platform.h"
 #include "hosts/scripted/scripted_host.h"
+#include "platform/platform.h"
 
 namespace bq {
 namespace {

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "fuzz_support.h"
-#include "platform/platform.h"
 #include "hosts/scripted/scripted_host.h"
+#include "platform/platform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(bq::fuzz::bytes(data, size));

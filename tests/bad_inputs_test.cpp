@@ -11,8 +11,8 @@
 #include <map>
 #include <optional>
 
-#include "platform/font.h"
 #include "hosts/scripted/test_support.h"
+#include "platform/font.h"
 #include "support/game_fixture.h"
 #include "support/screens.h"
 

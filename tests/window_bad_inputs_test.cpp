@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "hosts/sdl/sdl_host.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
-#include "hosts/sdl/sdl_host.h"
 
 namespace bq {
 namespace {

@@ -2,10 +2,10 @@
 // change of the lock keys, one a line. The key test types at it from outside.
 #include <cstdio>
 
+#include "hosts/sdl/sdl_host.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
-#include "hosts/sdl/sdl_host.h"
 
 int main() {
   try {

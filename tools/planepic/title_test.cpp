@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/display.h"
 #include "files/png_image.h"
+#include "platform/display.h"
 
 namespace bq::planepic {
 namespace {

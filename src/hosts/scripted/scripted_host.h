@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "files/png_image.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
-#include "files/png_image.h"
 
 namespace bq {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
 #include "hosts/scripted/scripted_host.h"
+#include "platform/platform.h"
 
 namespace bq::testing {
 
