@@ -3,6 +3,8 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# Every build made through make is a developer's: a warning stops it.
+DEV_FLAGS = -G Ninja -DBQ_WERROR=ON
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 SOAK_BUILD ?= build-soak
@@ -29,7 +31,7 @@ deps:
 	@./scripts/install-deps.sh $(DEPS)
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	@cmake -S . -B $(BUILD) $(DEV_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		$(if $(TESTING),-DBUILD_TESTING=$(TESTING)) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
@@ -50,44 +52,44 @@ screenshots: build
 	@./docs/screenshots/make-screenshots.sh $(BUILD)
 
 test-sanitize: deps
-	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBQ_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(SANITIZE_BUILD) $(DEV_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DBQ_SANITIZE=ON >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The same build and tests with clang, as CI runs them.
 test-clang: deps
-	@cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	@cmake -S . -B $(CLANG_BUILD) $(DEV_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DCMAKE_CXX_COMPILER=clang++ >/dev/null
 	@cmake --build $(CLANG_BUILD) -j $(JOBS)
 	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: deps
-	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B build-bench $(DEV_FLAGS) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build build-bench -j $(JOBS)
 	./build-bench/bench/bq-bench
 	./bench/idle-cpu.sh build-bench
 
 # Every fuzz target for FUZZ_SECONDS at once, built with clang's libFuzzer and the sanitizers.
 fuzz: deps
-	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	@cmake -S . -B $(FUZZ_BUILD) $(DEV_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DCMAKE_CXX_COMPILER=clang++ -DBQ_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz-targets
 	./fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # SOAK_GAMES whole games on random keys under the sanitizers (`make test` plays a few).
 soak: deps
-	@cmake -S . -B $(SOAK_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBQ_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(SOAK_BUILD) $(DEV_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBQ_SANITIZE=ON >/dev/null
 	@cmake --build $(SOAK_BUILD) -j $(JOBS) --target bq-soak
 	./$(SOAK_BUILD)/tests/soak/bq-soak --games $(SOAK_GAMES) --seed $(SOAK_SEED)
 
 # Every performance figure beside its target, written to docs/performance.md.
 perf: deps
-	@cmake -S . -B build-perf -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B build-perf $(DEV_FLAGS) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build build-perf -j $(JOBS)
 	./bench/perf-report.sh build-perf docs/performance.md
 
 lint: configure
-	./scripts/lint.sh $(BUILD)
+	JOBS=$(JOBS) ./scripts/lint.sh $(BUILD)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
