@@ -35,6 +35,8 @@ add_custom_target(question_files ALL DEPENDS ${bq_question_files})
 
 if(bq_question_names)
   add_test(NAME question_bank
-    COMMAND quizpack check --bible --min-share 95 ${bq_short_flag} ${bq_question_names}
+    COMMAND ${PROJECT_SOURCE_DIR}/tests/question_bank.sh $<TARGET_FILE:quizpack>
+            --bible --min-share 95 ${bq_short_flag} ${bq_question_names}
     WORKING_DIRECTORY ${bq_questions_dir})
+  set_tests_properties(question_bank PROPERTIES SKIP_RETURN_CODE 77)
 endif()
