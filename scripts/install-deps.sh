@@ -9,15 +9,14 @@ set -euo pipefail
 group_play=(
   g++ cmake ninja-build pkg-config make
   libsdl2-dev zlib1g-dev libpng-dev
-  console-setup-linux
   libcsv-dev libcli11-dev libsword-dev
 )
 # make test (and CI): the test and benchmark libraries, the King James text that the question
-# bank is checked against, the real window under Xvfb, the desktop files' and manual pages'
-# checkers, the package test.
+# bank is checked against, the console fonts that the glyph table is checked against, the real
+# window under Xvfb, the desktop files' and manual pages' checkers, the package test.
 group_test=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  sword-text-kjv
+  sword-text-kjv console-setup-linux
   xvfb xauth xdotool imagemagick
   desktop-file-utils appstream groff-base
   dpkg-dev file

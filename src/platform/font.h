@@ -1,5 +1,6 @@
 #pragma once
-// The 8x14 code page 437 glyphs, generated at build time from the console fonts.
+// The 8x14 code page 437 glyphs: font_data.cpp, made by tools/fontgen from Debian's console fonts
+// and committed, so that every machine builds the same game.
 
 #include <array>
 #include <cstdint>
