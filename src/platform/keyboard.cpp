@@ -12,10 +12,10 @@ void checkTrap(int trap) {
 }  // namespace
 
 std::optional<int> Keyboard::matchTrap(const KeyPress& key) const {
-  // F1-F10 and the arrows match the scan code alone, so the keypad arrows count with Num Lock
-  // on as well as off.
-  if (key.scan >= scan::kF1 && key.scan <= scan::kF10) return key.scan - scan::kF1 + 1;
-  switch (key.scan) {
+  // F1-F10 and the arrows match the key alone, by its make code: whatever Shift, Ctrl and Alt
+  // make of it, and the keypad arrows with Num Lock on as well as off.
+  if (key.make >= scan::kF1 && key.make <= scan::kF10) return key.make - scan::kF1 + 1;
+  switch (key.make) {
     case scan::kUp:
       return 11;
     case scan::kLeft:
@@ -37,7 +37,7 @@ std::optional<int> Keyboard::matchTrap(const KeyPress& key) const {
   };
   for (int t = 15; t <= kTrapCount; ++t) {
     const Trap& trap = traps_[t];
-    if (trap.userScan != 0 && trap.userScan == key.scan &&
+    if (trap.userScan != 0 && trap.userScan == key.make &&
         normalise(trap.userShifts) == normalise(key.shifts)) {
       return t;
     }
@@ -45,16 +45,18 @@ std::optional<int> Keyboard::matchTrap(const KeyPress& key) const {
   return std::nullopt;
 }
 
-void Keyboard::press(KeyPress key) {
+bool Keyboard::press(KeyPress key) {
   if (auto t = matchTrap(key); t && traps_[*t].enabled) {
     Trap& trap = traps_[*t];
     if (!trap.pending) {
       trap.pending = true;
       pendingOrder_.push_back(*t);
     }
-    return;
+    return true;
   }
-  if (static_cast<int>(buffer_.size()) < kKeyBufferSize) buffer_.push_back(key);
+  const bool typesSomething = key.ch != 0 || key.scan != 0;
+  if (typesSomething && static_cast<int>(buffer_.size()) < kKeyBufferSize) buffer_.push_back(key);
+  return false;
 }
 
 void Keyboard::setLocks(bool numLock, bool capsLock) {

@@ -32,10 +32,12 @@ inline constexpr std::uint8_t kDown = 80;
 inline constexpr std::uint8_t kInsert = 82;
 }  // namespace scan
 
+// A key as the keyboard interrupt sees it: what the BIOS would buffer, and the key itself.
 struct KeyPress {
   std::uint8_t ch = 0;      // code page 437 character; 0 for an extended key
-  std::uint8_t scan = 0;    // scan code of the key
+  std::uint8_t scan = 0;    // scan code buffered (Shift+F10: 93); ch and scan 0: nothing
   std::uint8_t shifts = 0;  // shift state when it was pressed (shift:: bits)
+  std::uint8_t make = 0;    // make code of the key pressed (F10: 68, whatever the shifts)
 };
 
 inline constexpr int kKeyBufferSize = 15;
@@ -45,9 +47,9 @@ class Keyboard {
  public:
   using Handler = std::function<void()>;
 
-  // A key press from the host: it is trapped when an enabled trap matches it, otherwise it goes
-  // to the buffer (dropped when the buffer is full, as the BIOS does).
-  void press(KeyPress key);
+  // A key press from the host: it is trapped when an enabled trap matches it (true), otherwise
+  // what it types goes to the buffer (dropped when the buffer is full, as the BIOS does).
+  bool press(KeyPress key);
   void setLocks(bool numLock, bool capsLock);
   std::uint8_t lockState() const { return locks_; }
 

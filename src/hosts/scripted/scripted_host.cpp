@@ -32,121 +32,54 @@ std::string trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
-// Scan codes of the main keys, by the character they type unshifted.
-std::uint8_t scanOfChar(char c) {
-  static const std::map<char, std::uint8_t> kScan = [] {
-    std::map<char, std::uint8_t> m;
-    const std::string rows[] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'`", "\\zxcvbnm,./"};
-    const std::uint8_t starts[] = {2, 16, 30, 43};
-    for (int r = 0; r < 4; ++r) {
-      for (std::size_t i = 0; i < rows[r].size(); ++i)
-        m[rows[r][i]] = static_cast<std::uint8_t>(starts[r] + i);
-    }
-    const std::string shifted = "!@#$%^&*()_+";
-    for (std::size_t i = 0; i < shifted.size(); ++i)
-      m[shifted[i]] = static_cast<std::uint8_t>(2 + i);
-    m['{'] = 26;
-    m['}'] = 27;
-    m[':'] = 39;
-    m['"'] = 40;
-    m['~'] = 41;
-    m['|'] = 43;
-    m['<'] = 51;
-    m['>'] = 52;
-    m['?'] = 53;
-    m[' '] = 57;
-    return m;
-  }();
-  const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  auto it = kScan.find(lower);
-  return it == kScan.end() ? 0 : it->second;
-}
-
-bool isShiftedChar(char c) {
-  return std::isupper(static_cast<unsigned char>(c)) ||
-         std::string_view("!@#$%^&*()_+{}:\"~|<>?").find(c) != std::string_view::npos;
-}
-
 }  // namespace
 
-KeyPress keyFromName(const std::string& fullName, std::uint8_t locks) {
-  std::string name = fullName;
-  std::uint8_t mods = 0;
+NamedKey parseKeyName(const std::string& fullName) {
+  std::string_view name = fullName;
+  NamedKey k;
   for (;;) {
-    if (name.size() > 6 && name.rfind("Shift+", 0) == 0) {
-      mods |= shift::kLeftShift;
-      name = name.substr(6);
-    } else if (name.size() > 5 && name.rfind("Ctrl+", 0) == 0) {
-      mods |= shift::kCtrl;
-      name = name.substr(5);
-    } else if (name.size() > 4 && name.rfind("Alt+", 0) == 0) {
-      mods |= shift::kAlt;
-      name = name.substr(4);
+    if (name.size() > 6 && name.starts_with("Shift+")) {
+      k.mods |= shift::kLeftShift;
+      name.remove_prefix(6);
+    } else if (name.size() > 5 && name.starts_with("Ctrl+")) {
+      k.mods |= shift::kCtrl;
+      name.remove_prefix(5);
+    } else if (name.size() > 4 && name.starts_with("Alt+")) {
+      k.mods |= shift::kAlt;
+      name.remove_prefix(4);
     } else {
       break;
     }
   }
-  const std::uint8_t shifts = mods | locks;
-  const bool shifted = mods & shift::kShift;
-  // A single character, given as UTF-8.
+  // A single character, given as UTF-8: the key that types it on the US board, with Shift if
+  // it needs it; a character no key types arrives as it is, with no key.
   std::size_t pos = 0;
-  if (!name.empty()) {
+  if (!name.empty() && name != " ") {
     const char32_t u = nextUtf8(name, pos);
-    if (pos == name.size() && name != " ") {
-      auto b = unicodeToCp437(u);
-      if (!b) throw std::invalid_argument("no such character in code page 437: " + name);
-      const char c = static_cast<char>(*b);
-      if (mods & shift::kAlt) return {0, scanOfChar(c), shifts};
-      if ((mods & shift::kCtrl) && std::isalpha(static_cast<unsigned char>(c))) {
-        return {static_cast<std::uint8_t>(std::toupper(static_cast<unsigned char>(c)) - '@'),
-                scanOfChar(c), shifts};
+    if (pos == name.size()) {
+      const auto b = unicodeToCp437(u);
+      if (!b) throw std::invalid_argument("no such character in code page 437: " + fullName);
+      if (const auto by = pcKeyTyping(*b)) {
+        k.key = by->key;
+        if (by->shift) k.mods |= shift::kLeftShift;
+      } else {
+        k.ch = *b;
       }
-      return {*b, scanOfChar(c),
-              static_cast<std::uint8_t>(shifts | (isShiftedChar(c) ? shift::kLeftShift : 0))};
+      return k;
     }
   }
-  struct Named {
-    std::uint8_t ch;
-    std::uint8_t scan;
-  };
-  static const std::map<std::string, Named> kNamed = {
-      {"Enter", {13, 28}}, {"Esc", {27, 1}},    {"Backspace", {8, 14}}, {"Tab", {9, 15}},
-      {"Space", {32, 57}}, {"Up", {0, 72}},     {"Down", {0, 80}},      {"Left", {0, 75}},
-      {"Right", {0, 77}},  {"Insert", {0, 82}}, {"Delete", {0, 83}},    {"Home", {0, 71}},
-      {"End", {0, 79}},    {"PgUp", {0, 73}},   {"PgDn", {0, 81}}};
-  if (auto it = kNamed.find(name); it != kNamed.end()) {
-    Named k = it->second;
-    if (k.ch != 0 && (mods & shift::kCtrl) && name == "Enter") k.ch = 10;
-    return {k.ch, k.scan, shifts};
-  }
-  // At most two digits: a longer number is no key (and would not fit an int).
-  if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F' &&
-      std::isdigit(static_cast<unsigned char>(name[1]))) {
-    const int n = std::stoi(name.substr(1));
-    if (n >= 1 && n <= 10 && name == "F" + std::to_string(n)) {
-      // The BIOS gives shifted function keys codes of their own.
-      int base = 59;
-      if (mods & shift::kAlt) {
-        base = 104;
-      } else if (mods & shift::kCtrl) {
-        base = 94;
-      } else if (shifted) {
-        base = 84;
-      }
-      return {0, static_cast<std::uint8_t>(base + n - 1), shifts};
-    }
-  }
-  if (name.size() == 3 && name.rfind("KP", 0) == 0 &&
-      std::isdigit(static_cast<unsigned char>(name[2]))) {
-    static const std::uint8_t kKeypadScan[] = {82, 79, 80, 81, 75, 76, 77, 71, 72, 73};
-    const int d = name[2] - '0';
-    const std::uint8_t sc = kKeypadScan[d];
-    // With Num Lock on (and no Shift) the keypad types its digit; otherwise it is a cursor key.
-    if (((locks & shift::kNumLock) != 0) != shifted)
-      return {static_cast<std::uint8_t>('0' + d), sc, shifts};
-    return {0, sc, shifts};
-  }
-  throw std::invalid_argument("unknown key: " + fullName);
+  k.key = pcKeyFromName(name);
+  const PcKeyKind kind = pcKeyInfo(k.key).kind;
+  if (k.key == PcKey::none || kind == PcKeyKind::modifier || kind == PcKeyKind::lock)
+    throw std::invalid_argument("unknown key: " + fullName);
+  return k;
+}
+
+KeyPress keyFromName(const std::string& name, std::uint8_t locks) {
+  const NamedKey k = parseKeyName(name);
+  const auto shifts = static_cast<std::uint8_t>(k.mods | locks);
+  if (k.key == PcKey::none) return KeyPress{k.ch, 0, shifts, 0};
+  return translateKey(k.key, shifts);
 }
 
 Script parseScript(const std::string& text) {
@@ -373,8 +306,16 @@ void ScriptedHost::runSteps(Moment moment) {
   if (moment == Moment::keyWait && !waitEndUs_) throw ScriptExhausted{};
 }
 
+// A key pressed and let go with its modifiers held, as a player does it.
 void ScriptedHost::press(const std::string& name) {
-  keyboard_->press(keyFromName(name, keyboard_->lockState()));
+  const NamedKey k = parseKeyName(name);
+  const auto shifts = static_cast<std::uint8_t>(k.mods | keyboard_->lockState());
+  if (k.key == PcKey::none) {
+    keyboard_->press(KeyPress{k.ch, 0, shifts, 0});
+    return;
+  }
+  input_.keyDown(*keyboard_, k.key, shifts);
+  if (k.mods & shift::kAlt) input_.altReleased(*keyboard_, shifts);
 }
 
 void ScriptedHost::execute(const ScriptStep& step) {

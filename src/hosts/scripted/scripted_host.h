@@ -12,6 +12,7 @@
 #include "files/png_image.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
+#include "platform/pc_keys.h"
 
 namespace bq {
 
@@ -50,7 +51,17 @@ class ScriptError : public std::runtime_error {
 Script parseScript(std::istream& in);
 Script parseScript(const std::string& text);
 
-// The key a script name stands for ("a", "Enter", "Shift+F10", "KP8"), under the given locks.
+// What a script's key name stands for ("a", "Y", "Enter", "Shift+F10", "KP8", "é"): a key of the
+// PC's board with the modifiers held, or a character that no key types. Throws
+// std::invalid_argument for a name that is neither.
+struct NamedKey {
+  PcKey key = PcKey::none;
+  std::uint8_t mods = 0;  // shift:: bits of Shift, Ctrl and Alt
+  std::uint8_t ch = 0;    // the character, when key is none
+};
+NamedKey parseKeyName(const std::string& name);
+
+// The press a key name makes under the given locks (an Alt character code not included).
 KeyPress keyFromName(const std::string& name, std::uint8_t locks);
 
 // Thrown when the game waits for a key and the script has no step left.
@@ -85,6 +96,7 @@ class ScriptedHost : public Host {
 
   Script script_;
   std::ostream& out_;
+  PcKeyInput input_;
   Display* display_ = nullptr;
   Keyboard* keyboard_ = nullptr;
   std::size_t next_ = 0;
