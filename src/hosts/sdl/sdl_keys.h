@@ -1,20 +1,23 @@
 #pragma once
-// The window's keys: SDL's key and text events turned into the presses of a PC keyboard.
+// The window's keys: SDL's key and text events turned into the presses of a PC keyboard, through
+// the PC key table that every host shares.
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <optional>
 
+#include "platform/pc_keys.h"
+
 namespace bq {
 
 class Keyboard;
 
-// A key as the BIOS hands it over: character and scan code ({0, 0}: nothing).
-struct PcCode {
-  std::uint8_t ch;
-  std::uint8_t scan;
-};
+// The PC key at a key's place; letters go by the letter the user's layout puts there, so that
+// Ctrl+Z is Ctrl+Z on a German board. PcKey::none for keys the PC's board did not have.
+PcKey pcKeyOf(const SDL_Keysym& key);
+// SDL's modifier and lock state as the BIOS's shift bits.
+std::uint8_t shiftBits(Uint16 mod);
 
 class SdlKeys {
  public:
@@ -30,19 +33,16 @@ class SdlKeys {
   void syncLocks(bool force);
 
  private:
-  void deliver(PcCode p, std::uint8_t shifts);
   static bool altGrText(const SDL_KeyboardEvent& e);
 
   Keyboard* keyboard_ = nullptr;
+  PcKeyInput input_;
   // Text events bring the characters of typing keys, and come right after the key's own event.
   // A key delivered from its key event drops the text that follows it; text of an input method
   // arriving on its own goes with the last typing key.
   bool dropText_ = false;
-  std::uint8_t textScan_ = 0;
+  std::uint8_t textMake_ = 0;
   std::uint8_t textShifts_ = 0;
-  // A character code typed on the keypad while Alt is held.
-  int altCode_ = 0;
-  bool altCodeTyped_ = false;
   std::optional<std::uint8_t> locks_;
 };
 
