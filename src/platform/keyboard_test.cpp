@@ -29,6 +29,8 @@ TEST(KeyNames, ExtendedKeysAndCharacters) {
       {"F1", 0, 0, 59},
       {"F10", 0, 0, 68},
       {"Shift+F10", 0, 0, 93},
+      {"Ctrl+Right", 0, 0, 116},
+      {"Alt+Right", 0, 0, 157},
       {"Up", 0, 0, 72},
       {"Insert", 0, 0, 82},
       {"KP8", 0, 0, 72},
@@ -38,6 +40,10 @@ TEST(KeyNames, ExtendedKeysAndCharacters) {
       {"Ctrl+c", 0, 3, 46},
       {"Alt+x", 0, 0, 45},
       {"é", 0, 0x82, 0},
+      {"a", shift::kCapsLock, 'A', 30},
+      {"Shift+a", shift::kCapsLock, 'a', 30},
+      {"A", 0, 'A', 30},
+      {"|", 0, '|', 43},
   };
   for (const Case& c : cases) {
     const KeyPress k = key(c.name, c.locks);
@@ -111,6 +117,52 @@ TEST_F(Traps, OtherHandlersRunAtCheckPointsInsideAHandler) {
   kb.press(key("F10"));
   kb.runPendingHandlers();
   EXPECT_EQ(log, (std::vector<std::string>{"in10", "in11", "out11", "out10"}));
+}
+
+TEST_F(Traps, FunctionKeysAndArrowsTrapByTheKeyWhateverItsModifiers) {
+  const std::vector<std::pair<std::string, int>> keys = {
+      {"F1", 1},   {"F2", 2},   {"F10", 10}, {"Up", 11},  {"Left", 12}, {"Right", 13}, {"Down", 14},
+      {"KP8", 11}, {"KP4", 12}, {"KP6", 13}, {"KP2", 14}, {"F5", 5},    {"F9", 9},
+  };
+  const std::vector<std::string> modifiers = {"",     "Shift+",    "Ctrl+",
+                                              "Alt+", "Ctrl+Alt+", "Shift+Ctrl+"};
+  const std::vector<std::uint8_t> locks = {0, shift::kNumLock, shift::kCapsLock};
+  for (int t = 1; t <= 14; ++t) trap(t);
+  for (const auto& [name, number] : keys) {
+    for (const std::string& m : modifiers) {
+      for (std::uint8_t l : locks) {
+        const std::string what = m + name + " locks " + std::to_string(l);
+        log.clear();
+        kb.enableTrap(number);
+        kb.press(key(m + name, l));
+        kb.runPendingHandlers();
+        EXPECT_EQ(log, (std::vector<std::string>{"in" + std::to_string(number),
+                                                 "out" + std::to_string(number)}))
+            << what;
+        EXPECT_FALSE(kb.keyWaiting()) << what;
+        // With its trap off the key reaches the buffer as the PC delivers it.
+        kb.disableTrap(number);
+        const KeyPress sent = key(m + name, l);
+        kb.press(sent);
+        const auto got = kb.take();
+        if (sent.ch == 0 && sent.scan == 0) {
+          EXPECT_FALSE(got) << what;  // Alt with a keypad digit: nothing of its own
+        } else {
+          ASSERT_TRUE(got) << what;
+          EXPECT_EQ(got->ch, sent.ch) << what;
+          EXPECT_EQ(got->scan, sent.scan) << what;
+          EXPECT_EQ(got->shifts, sent.shifts) << what;
+        }
+      }
+    }
+  }
+  // A key that only shares a BIOS code with a trapped key does not trip it: Ctrl+Left buffers
+  // 115, the code of no F-key or arrow, and Shift+F1 buffers 84, which is not F1's make code.
+  EXPECT_EQ(key("Ctrl+Left").scan, 115);
+  log.clear();
+  kb.press(KeyPress{0, scan::kF10, 0, 0});  // a code without a key, as an Alt code could be
+  kb.runPendingHandlers();
+  EXPECT_TRUE(log.empty());
 }
 
 TEST_F(Traps, UserKeyIgnoresTheLockKeysButNotShiftCtrlAlt) {

@@ -46,22 +46,31 @@ constexpr PcKeyInfo typing(PcKey key, std::string_view code, std::string_view na
 // An extended key: the same code alone and with Shift, its own with Ctrl and with Alt.
 constexpr PcKeyInfo extended(PcKey key, std::string_view code, std::string_view name, int make,
                              int ctrlScan, int altScan) {
-  return {key,  code, name, static_cast<std::uint8_t>(make), Kind::fixed, word(make), word(make),
-          word(ctrlScan), word(altScan)};
+  return {key,          code,       name,       static_cast<std::uint8_t>(make),
+          Kind::fixed,  word(make), word(make), word(ctrlScan),
+          word(altScan)};
 }
 
 // A digit or the point of the keypad: a cursor key, or its character with Shift (Num Lock
 // swaps the two); with Alt it types a character code instead.
 constexpr PcKeyInfo keypad(PcKey key, std::string_view code, std::string_view name, int make,
                            int ch, int ctrlScan) {
-  return {key,      code, name, static_cast<std::uint8_t>(make), Kind::keypad, word(make),
-          word(make, ch), word(ctrlScan), 0};
+  return {key,
+          code,
+          name,
+          static_cast<std::uint8_t>(make),
+          Kind::keypad,
+          word(make),
+          word(make, ch),
+          word(ctrlScan),
+          0};
 }
 
 constexpr PcKeyInfo functionKey(PcKey key, std::string_view code, std::string_view name, int make,
                                 int shifted, int ctrl, int alt) {
-  return {key,           code,         name,       static_cast<std::uint8_t>(make), Kind::fixed,
-          word(make), word(shifted), word(ctrl), word(alt)};
+  return {key,         code,       name,          static_cast<std::uint8_t>(make),
+          Kind::fixed, word(make), word(shifted), word(ctrl),
+          word(alt)};
 }
 
 constexpr PcKeyInfo plainKey(PcKey key, std::string_view code, std::string_view name, int make,

@@ -28,6 +28,7 @@ namespace bq {
 
 // The keys of the PC's 102-key board. The letters, the digit row, F1-F12 and the keypad's
 // digits run in order, so hosts can map ranges.
+// clang-format off
 enum class PcKey : std::uint8_t {
   none,
   escape,
@@ -47,6 +48,7 @@ enum class PcKey : std::uint8_t {
   numpad1, numpad2, numpad3, numpad4, numpad5, numpad6, numpad7, numpad8, numpad9, numpad0,
   count
 };
+// clang-format on
 
 enum class PcKeyKind : std::uint8_t {
   letter,    // types a letter: Caps Lock swaps its Shift

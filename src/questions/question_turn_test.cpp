@@ -65,7 +65,7 @@ TEST_F(TurnTest, AnswerKeys) {
   const std::vector<Case> cases = {
       {"key a\n", true, false, ""},
       {"key A\n", true, false, ""},
-      {"lock CapsLock on\nkey A\n", true, false, ""},
+      {"lock CapsLock on\nkey a\n", true, false, ""},  // a key, typed as A
       {"key 5\nkey Enter\nkey Up\nkey Space\nkey a\n", true, true, ""},
       {"key c\n", false, false, "c is wrong"},
       {"key D\n", false, false, "d is wrong"},

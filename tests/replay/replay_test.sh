@@ -39,6 +39,11 @@ grep -q 'bad.script:2:' err.txt || fail "bad script message lacks its line: $(ca
 printf 'key Hyper\n' > bad2.script
 "$replay" bad2.script 2>err.txt; [ $? -eq 2 ] || fail "unknown key name is a bad script"
 
+# Keys as the PC types them: Caps Lock turns the letter keys to capitals.
+printf 'key Enter\nkey 1\nlock CapsLock on\ntype abc\ntype D\ntext caps.txt\n' > caps.script
+"$replay" caps.script 2>err.txt; [ $? -eq 3 ] || fail "the name script did not stop at the name"
+grep -q 'first name? ABCd' caps.txt || fail "Caps Lock did not type capitals: $(grep name caps.txt)"
+
 rm red
 printf 'key a\n' > missing.script
 "$replay" missing.script 2>err.txt; status=$?
