@@ -16,7 +16,7 @@ using Kind = PcKeyKind;
 
 // The letters, by their lower-case character.
 constexpr PcKeyInfo letter(PcKey key, std::string_view code, std::string_view name, int make) {
-  const int c = name[0];
+  const int c = static_cast<unsigned char>(name[0]);
   return {key,
           code,
           name,
@@ -37,7 +37,7 @@ constexpr PcKeyInfo typing(PcKey key, std::string_view code, std::string_view na
           name,
           static_cast<std::uint8_t>(make),
           Kind::typing,
-          word(make, name[0]),
+          word(make, static_cast<unsigned char>(name[0])),
           word(make, shifted),
           ctrl < 0 ? std::uint16_t{0} : word(make, ctrl),
           word(altScan != 0 ? altScan : make)};

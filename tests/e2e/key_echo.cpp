@@ -1,5 +1,6 @@
 // Opens the game's window on an empty screen and prints every key press it delivers (character,
-// scan code, shift state, make code), and every change of the lock keys, one a line. The key test types at it from outside.
+// scan code, shift state, make code), and every change of the lock keys, one a line. The key test
+// types at it from outside.
 #include <cstdio>
 
 #include "hosts/sdl/sdl_host.h"
@@ -20,7 +21,8 @@ int main() {
         locks = keyboard.lockState();
         std::printf("locks %d\n", locks);
       }
-      while (auto key = keyboard.take()) std::printf("%d %d %d %d\n", key->ch, key->scan, key->shifts, key->make);
+      while (auto key = keyboard.take())
+        std::printf("%d %d %d %d\n", key->ch, key->scan, key->shifts, key->make);
       std::fflush(stdout);
     }
   } catch (const bq::ProgramEnd&) {

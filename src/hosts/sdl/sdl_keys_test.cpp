@@ -45,6 +45,7 @@ std::string describe(const Stroke& s) {
 // script name and SDL's scancode of the same place.
 std::vector<std::pair<std::string, SDL_Scancode>> keyList() {
   std::vector<std::pair<std::string, SDL_Scancode>> keys;
+  keys.reserve(104);
   auto at = [](int first, int n) { return static_cast<SDL_Scancode>(first + n); };
   for (int i = 0; i < 26; ++i) keys.emplace_back(std::string(1, 'a' + i), at(SDL_SCANCODE_A, i));
   for (int i = 0; i < 10; ++i)
