@@ -34,6 +34,7 @@ endforeach()
 add_custom_target(question_files ALL DEPENDS ${bq_question_files})
 
 if(bq_question_names)
+  # Without --strict while the bank is mended: its give-aways are warnings here, not failures.
   add_test(NAME question_bank
     COMMAND ${PROJECT_SOURCE_DIR}/tests/question_bank.sh $<TARGET_FILE:quizpack>
             --bible --min-share 95 ${bq_short_flag} ${bq_question_names}

@@ -16,6 +16,7 @@
 #include "bible.h"
 #include "encoding.h"
 #include "export.h"
+#include "giveaways.h"
 #include "references.h"
 #include "words.h"
 
@@ -204,6 +205,10 @@ int check(const std::vector<std::string>& files, const CheckOptions& options, st
     }
   }
 
+  for (const Giveaway& g : findGiveaways(banks)) {
+    consistency(g.bank->file, g.question->line, g.field, g.message);
+  }
+
   const auto bibleText = Bible::open(options.swordPath);
   int checked = 0;
   int found = 0;
@@ -321,7 +326,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       ->check(CLI::Range(0.0, 100.0))
       ->needs(bibleFlag);
   checkCmd->add_flag("--strict", checkOptions.strict,
-                     "Fail on a book written two ways or a chapter cited more than 3 times");
+                     "Fail on a book written two ways, a chapter cited more than 3 times or an "
+                     "answer given away");
   checkCmd->add_option("--sword-path", checkOptions.swordPath,
                        "Where SWORD's modules are (by default SWORD's own search)");
 

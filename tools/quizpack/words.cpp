@@ -142,6 +142,15 @@ std::vector<std::string> numberWords(unsigned long value) {
   return out;
 }
 
+bool isNumberWord(std::string_view word) {
+  for (const std::string_view w :
+       {"hundred", "thousand", "million", "billion", "score", "threescore", "fourscore"}) {
+    if (word == w) return true;
+  }
+  return std::find(kOnes.begin(), kOnes.end(), word) != kOnes.end() ||
+         (!word.empty() && std::find(kTens.begin(), kTens.end(), word) != kTens.end());
+}
+
 std::vector<std::string> answerWords(std::string_view answer) {
   std::vector<std::string> out;
   for (const Token& t : tokens(answer)) {
@@ -154,6 +163,12 @@ std::vector<std::string> answerWords(std::string_view answer) {
       out.push_back(t.text);
     }
   }
+  return out;
+}
+
+std::vector<std::string> wordSequence(std::string_view text) {
+  std::vector<std::string> out;
+  for (Token& t : tokens(text)) out.push_back(std::move(t.text));
   return out;
 }
 

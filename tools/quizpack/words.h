@@ -13,12 +13,19 @@ namespace quizpack {
 // for it ("969" gives nine, hundred, sixty, nine). A hyphenated word counts as one, and æ as ae.
 std::vector<std::string> answerWords(std::string_view answer);
 
+// The words of a text in order, in lower case: a hyphenated word joined ("beth-lehem" gives
+// "bethlehem"), æ as ae, and a number in digits as it stands ("10,000" gives "10000").
+std::vector<std::string> wordSequence(std::string_view text);
+
 // Every word of a text, in lower case; a hyphenated word both whole and in its parts.
 std::set<std::string> textWords(std::string_view text);
 
 // The words of a cardinal number as the KJV spells it, without "and": 120 gives hundred,
 // twenty (the KJV says "an hundred and twenty").
 std::vector<std::string> numberWords(unsigned long value);
+
+// One of the words numberWords gives, or a KJV score: "seven", "hundred", "threescore".
+bool isNumberWord(std::string_view word);
 
 // The answer's words that the text lacks, each once, in the answer's order. A tens word is
 // also found in its KJV score form: sixty as "threescore", seventy as "threescore" and "ten".
