@@ -6,6 +6,7 @@
 
 #include "board/board.h"
 #include "game/game.h"
+#include "hosts/scripted/captures.h"
 #include "hosts/scripted/test_support.h"
 
 namespace bq {

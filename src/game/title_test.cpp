@@ -5,6 +5,7 @@
 #include <fstream>
 #include <vector>
 
+#include "files/png_image.h"
 #include "game/game.h"
 #include "hosts/scripted/test_support.h"
 #include "support/game_fixture.h"

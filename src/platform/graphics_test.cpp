@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "hosts/scripted/captures.h"
 #include "hosts/scripted/test_support.h"
 
 namespace bq {

@@ -1,0 +1,184 @@
+#include "hosts/scripted/script.h"
+
+#include <cstdlib>
+#include <istream>
+#include <sstream>
+#include <string_view>
+
+#include "platform/cp437.h"
+
+namespace bq {
+
+namespace {
+
+std::string trim(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return {};
+  const auto e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+NamedKey parseKeyName(const std::string& fullName) {
+  std::string_view name = fullName;
+  NamedKey k;
+  for (;;) {
+    if (name.size() > 6 && name.starts_with("Shift+")) {
+      k.mods |= shift::kLeftShift;
+      name.remove_prefix(6);
+    } else if (name.size() > 5 && name.starts_with("Ctrl+")) {
+      k.mods |= shift::kCtrl;
+      name.remove_prefix(5);
+    } else if (name.size() > 4 && name.starts_with("Alt+")) {
+      k.mods |= shift::kAlt;
+      name.remove_prefix(4);
+    } else {
+      break;
+    }
+  }
+  // A single character, given as UTF-8: the key that types it on the US board, with Shift if
+  // it needs it; a character no key types arrives as it is, with no key.
+  std::size_t pos = 0;
+  if (!name.empty() && name != " ") {
+    const char32_t u = nextUtf8(name, pos);
+    if (pos == name.size()) {
+      const auto b = unicodeToCp437(u);
+      if (!b) throw std::invalid_argument("no such character in code page 437: " + fullName);
+      if (const auto by = pcKeyTyping(*b)) {
+        k.key = by->key;
+        if (by->shift) k.mods |= shift::kLeftShift;
+      } else {
+        k.ch = *b;
+      }
+      return k;
+    }
+  }
+  k.key = pcKeyFromName(name);
+  const PcKeyKind kind = pcKeyInfo(k.key).kind;
+  if (k.key == PcKey::none || kind == PcKeyKind::modifier || kind == PcKeyKind::lock)
+    throw std::invalid_argument("unknown key: " + fullName);
+  return k;
+}
+
+KeyPress keyFromName(const std::string& name, std::uint8_t locks) {
+  const NamedKey k = parseKeyName(name);
+  const auto shifts = static_cast<std::uint8_t>(k.mods | locks);
+  if (k.key == PcKey::none) return KeyPress{k.ch, 0, shifts, 0};
+  return translateKey(k.key, shifts);
+}
+
+Script parseScript(const std::string& text) {
+  std::istringstream in(text);
+  return parseScript(in);
+}
+
+Script parseScript(std::istream& in) {
+  Script script;
+  std::string raw;
+  int line = 0;
+  bool sawStep = false;
+  while (std::getline(in, raw)) {
+    ++line;
+    std::string s = trim(raw);
+    if (s.empty() || s[0] == '#') continue;
+    const auto sp = s.find_first_of(" \t");
+    const std::string verb = s.substr(0, sp);
+    const std::string arg = sp == std::string::npos ? std::string{} : trim(s.substr(sp + 1));
+    auto needArg = [&] {
+      if (arg.empty()) throw ScriptError(line, verb + " needs an argument");
+    };
+    auto checkKey = [&](const std::string& k) {
+      try {
+        (void)keyFromName(k, 0);
+      } catch (const std::invalid_argument& e) {
+        throw ScriptError(line, e.what());
+      }
+    };
+    ScriptStep step;
+    step.line = line;
+    if (verb == "time") {
+      if (sawStep || script.startTime) throw ScriptError(line, "time must be the first line");
+      int h = 0, m = 0, sec = 0;
+      char c1 = 0, c2 = 0;
+      std::istringstream t(arg);
+      if (!(t >> h >> c1 >> m >> c2 >> sec) || c1 != ':' || c2 != ':' || h < 0 || h > 23 || m < 0 ||
+          m > 59 || sec < 0 || sec > 59 || !t.eof()) {
+        throw ScriptError(line, "time wants HH:MM:SS");
+      }
+      script.startTime = h * 3600.0 + m * 60.0 + sec;
+      continue;
+    }
+    sawStep = true;
+    if (verb == "key") {
+      needArg();
+      checkKey(arg);
+      step.kind = ScriptStep::Kind::key;
+      step.keys = {arg};
+      script.steps.push_back(step);
+    } else if (verb == "type") {
+      if (raw.size() <= raw.find("type") + 5) throw ScriptError(line, "type needs a text");
+      // Every character after the one blank that follows the verb is a key press of its own.
+      std::string t = raw.substr(raw.find("type") + 5);
+      if (!t.empty() && t.back() == '\r') t.pop_back();
+      std::size_t pos = 0;
+      while (pos < t.size()) {
+        const std::size_t start = pos;
+        nextUtf8(t, pos);
+        std::string ch = t.substr(start, pos - start);
+        if (ch == " ") ch = "Space";
+        checkKey(ch);
+        step.kind = ScriptStep::Kind::key;
+        step.keys = {ch};
+        script.steps.push_back(step);
+      }
+    } else if (verb == "buffer") {
+      needArg();
+      step.kind = ScriptStep::Kind::buffer;
+      std::istringstream k(arg);
+      for (std::string name; k >> name;) {
+        checkKey(name);
+        step.keys.push_back(name);
+      }
+      script.steps.push_back(step);
+    } else if (verb == "lock") {
+      std::istringstream k(arg);
+      std::string which, state;
+      std::string extra;
+      if (!(k >> which >> state) || (k >> extra) || (which != "NumLock" && which != "CapsLock") ||
+          (state != "on" && state != "off")) {
+        throw ScriptError(line, "lock wants NumLock|CapsLock on|off");
+      }
+      step.kind = ScriptStep::Kind::lock;
+      step.numLock = which == "NumLock";
+      step.on = state == "on";
+      script.steps.push_back(step);
+    } else if (verb == "wait") {
+      needArg();
+      char* end = nullptr;
+      const double secs = std::strtod(arg.c_str(), &end);
+      if (end == arg.c_str() || *end != '\0' || !(secs >= 0) || secs > 86400) {
+        throw ScriptError(line, "wait wants a number of seconds");
+      }
+      step.kind = ScriptStep::Kind::wait;
+      step.seconds = secs;
+      script.steps.push_back(step);
+    } else if (verb == "text" || verb == "png" || verb == "png4x3") {
+      needArg();
+      step.kind = verb == "text"  ? ScriptStep::Kind::text
+                  : verb == "png" ? ScriptStep::Kind::png
+                                  : ScriptStep::Kind::png4x3;
+      step.file = arg;
+      script.steps.push_back(step);
+    } else if (verb == "beeps") {
+      if (!arg.empty()) throw ScriptError(line, "beeps takes no argument");
+      step.kind = ScriptStep::Kind::beeps;
+      script.steps.push_back(step);
+    } else {
+      throw ScriptError(line, "unknown step: " + verb);
+    }
+  }
+  return script;
+}
+
+}  // namespace bq
