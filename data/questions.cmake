@@ -34,10 +34,10 @@ endforeach()
 add_custom_target(question_files ALL DEPENDS ${bq_question_files})
 
 if(bq_question_names)
-  # Without --strict while the bank is mended: its give-aways are warnings here, not failures.
+  # Strict: a give-away, a book written two ways or a chapter cited too often fails the bank.
   add_test(NAME question_bank
     COMMAND ${PROJECT_SOURCE_DIR}/tests/question_bank.sh $<TARGET_FILE:quizpack>
-            --bible --min-share 95 ${bq_short_flag} ${bq_question_names}
+            --bible --strict --min-share 95 ${bq_short_flag} ${bq_question_names}
     WORKING_DIRECTORY ${bq_questions_dir})
   set_tests_properties(question_bank PROPERTIES SKIP_RETURN_CODE 77)
 endif()
