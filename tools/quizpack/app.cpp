@@ -82,15 +82,16 @@ std::string csvField(const std::string& s) {
   return out + "\"";
 }
 
-int build(const std::string& src, const std::string& dst, bool allowShort, std::ostream& err) {
+int build(const std::string& src, const std::string& dst, const LoadOptions& options,
+          std::ostream& err) {
   Report report;
   if (src.ends_with(".dat")) {
     report.error(src, 1, "file", "is a built file; build takes the CSV source");
   } else {
-    const Bank bank = loadBank(src, {allowShort}, report);
+    const Bank bank = loadBank(src, options, report);
     if (report.errors() == 0) {
       std::string why;
-      if (!writeWhole(dst, layoutRecords(bank), why)) {
+      if (!writeWhole(dst, layoutRecords(bank, options.fill), why)) {
         report.error(dst, 1, "file", "cannot be written: " + why);
       }
     }
@@ -111,6 +112,7 @@ int dump(const std::string& path, std::ostream& out, std::ostream& err) {
   if (report.errors() == 0) {
     out << "level,question,a,b,c,d,answer,reference\n";
     for (const Question& q : bank.questions) {
+      if (q.repeatOf != 0) continue;
       out << q.level << ',' << csvField(q.question);
       for (const auto& a : q.answers) out << ',' << csvField(a);
       out << ',' << csvField(q.letter) << ',' << csvField(q.reference) << '\n';
@@ -140,6 +142,7 @@ std::string where(const Bank& bank, const Question& q) {
 
 struct CheckOptions {
   bool allowShort = false;
+  bool fill = false;
   bool bible = false;
   double minShare = -1;
   bool strict = false;
@@ -151,7 +154,9 @@ int check(const std::vector<std::string>& files, const CheckOptions& options, st
   Report report;
   std::vector<Bank> banks;
   banks.reserve(files.size());
-  for (const auto& f : files) banks.push_back(loadBank(f, {options.allowShort}, report));
+  for (const auto& f : files) {
+    banks.push_back(loadBank(f, {options.allowShort, options.fill}, report));
+  }
 
   auto consistency = [&](const std::string& file, int line, const std::string& field,
                          const std::string& message) {
@@ -173,6 +178,7 @@ int check(const std::vector<std::string>& files, const CheckOptions& options, st
   std::map<std::pair<int, int>, std::vector<std::string>> chapters;
   for (const Bank& bank : banks) {
     for (const Question& q : bank.questions) {
+      if (q.repeatOf != 0) continue;
       if (const auto key = questionKey(q.question); !key.empty()) {
         const auto [it, added] = seenQuestions.emplace(key, where(bank, q));
         if (!added) report.error(bank.file, q.line, "question", "is also asked at " + it->second);
@@ -260,6 +266,7 @@ int verses(const std::string& path, const std::string& swordPath, std::ostream& 
   const auto bibleText = Bible::open(swordPath);
   if (!bibleText) out << "(SWORD's KJV module is not installed: no verse texts)\n\n";
   for (const Question& q : bank.questions) {
+    if (q.repeatOf != 0) continue;
     out << where(bank, q) << "  level " << q.level << "\n  " << q.question << "\n";
     for (int i = 0; i < 4; ++i) {
       out << (i == q.correct() ? "  * " : "    ") << kFieldNames[2 + i] << ") " << q.answers[i]
@@ -300,14 +307,17 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
   std::string src, dst, file, swordPath;
   std::vector<std::string> files;
-  bool allowShort = false;
+  LoadOptions buildOptions;
   CheckOptions checkOptions;
 
   auto* buildCmd = app.add_subcommand("build", "Make a category's .dat file from its CSV source");
   buildCmd->add_option("SRC", src, "The CSV source")->required();
   buildCmd->add_option("OUT", dst, "The .dat file to write")->required();
-  buildCmd->add_flag("--allow-short", allowShort,
+  buildCmd->add_flag("--allow-short", buildOptions.allowShort,
                      "Build a level with fewer than 40 questions; the game shows blanks there");
+  buildCmd->add_flag("--fill", buildOptions.fill,
+                     "Repeat a level of fewer than 40 questions to fill its 40 records (a "
+                     "question can then come twice in a game)");
 
   auto* dumpCmd = app.add_subcommand("dump", "Write a .dat file back out as CSV");
   dumpCmd->add_option("IN", file, "The .dat file")->required();
@@ -317,6 +327,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   checkCmd->add_option("FILE", files, "CSV or .dat files")->required();
   checkCmd->add_flag("--allow-short", checkOptions.allowShort,
                      "Allow a level with fewer than 40 questions");
+  checkCmd->add_flag("--fill", checkOptions.fill,
+                     "Allow a level with fewer than 40 questions that build --fill fills");
   auto* bibleFlag =
       checkCmd->add_flag("--bible", checkOptions.bible,
                          "Report each question whose right answer's words are not in its verses");
@@ -348,7 +360,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   }
 
   try {
-    if (buildCmd->parsed()) return build(src, dst, allowShort, err);
+    if (buildCmd->parsed()) return build(src, dst, buildOptions, err);
     if (dumpCmd->parsed()) return dump(file, out, err);
     if (checkCmd->parsed()) return check(files, checkOptions, out, err);
     if (versesCmd->parsed()) return verses(file, swordPath, out, err);

@@ -86,17 +86,26 @@ class Checker {
     }
     for (int level = 1; level <= kLevelCount; ++level) {
       const int n = count[level];
-      if (n >= kQuestionsPerLevel) continue;
+      if (n >= kQuestionsPerLevel || (options_.fill && n > 0)) continue;
       const int line = n > 0 ? lastLine[level] : 1;
       const std::string what =
           "level " + std::to_string(level) + " has " + std::to_string(n) + " of its 40 questions";
+      const int blank = kQuestionsPerLevel - n;
       if (options_.allowShort) {
         const int first = (level - 1) * kQuestionsPerLevel + n + 1;
         report_.warn(bank_.file, line, "level",
                      what + "; the game shows blank questions at records " + std::to_string(first) +
                          " to " + std::to_string(level * kQuestionsPerLevel));
+      } else if (n == 0) {
+        error(line, "level",
+              what +
+                  ": its 40 records would be blank (--allow-short builds them blank; "
+                  "--fill needs a question of the level to repeat)");
       } else {
-        error(line, "level", what + " (--allow-short builds it all the same)");
+        error(line, "level",
+              what + ": " + std::to_string(blank) + (blank == 1 ? " record" : " records") +
+                  " would be blank (--fill repeats the level's questions to fill them, "
+                  "--allow-short leaves them blank)");
       }
     }
   }
@@ -270,6 +279,26 @@ void loadDat(const std::string& data, Checker& checker) {
   }
 }
 
+bool sameRecord(const Question& a, const Question& b) {
+  const bq::QuestionRecord& x = a.record;
+  const bq::QuestionRecord& y = b.record;
+  return a.level == b.level && x.question == y.question && x.answerA == y.answerA &&
+         x.answerB == y.answerB && x.answerC == y.answerC && x.answerD == y.answerD &&
+         x.correctLetter == y.correctLetter && x.reference == y.reference;
+}
+
+void markRepeats(Bank& bank) {
+  auto& questions = bank.questions;
+  for (std::size_t i = 0; i < questions.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (questions[j].repeatOf == 0 && sameRecord(questions[i], questions[j])) {
+        questions[i].repeatOf = questions[j].line;
+        break;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 int Question::correct() const {
@@ -293,11 +322,12 @@ Bank loadBank(const std::string& path, const LoadOptions& options, Report& repor
   } else {
     loadCsv(data, checker);
   }
+  if (bank.fromDat) markRepeats(bank);
   checker.finish();
   return bank;
 }
 
-std::vector<bq::RecordBytes> layoutRecords(const Bank& bank) {
+std::vector<bq::RecordBytes> layoutRecords(const Bank& bank, bool fill) {
   std::vector<bq::RecordBytes> records(bq::kRecordsPerCategory, bq::RecordBytes{});
   std::array<int, kLevelCount + 1> next{};
   for (const Question& q : bank.questions) {
@@ -307,6 +337,14 @@ std::vector<bq::RecordBytes> layoutRecords(const Bank& bank) {
       records[(q.level - 1) * kQuestionsPerLevel + n] = bq::formatRecord(q.record);
     }
     ++n;
+  }
+  if (!fill) return records;
+  for (int level = 1; level <= kLevelCount; ++level) {
+    const int n = next[level];
+    const int first = (level - 1) * kQuestionsPerLevel;
+    for (int k = n; n > 0 && k < kQuestionsPerLevel; ++k) {
+      records[first + k] = records[first + k % n];
+    }
   }
   return records;
 }

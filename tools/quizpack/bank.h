@@ -24,7 +24,10 @@ struct Question {
   std::string letter;
   std::string reference;
   bq::QuestionRecord record;  // encoded, not padded
-  int correct() const;        // 0 to 3, or -1
+  // In a .dat file, a record the same as an earlier one of its level (as build --fill repeats
+  // a short level's questions): that record's number. Counted as a record, not as a question.
+  int repeatOf = 0;
+  int correct() const;  // 0 to 3, or -1
 };
 
 struct Bank {
@@ -35,14 +38,16 @@ struct Bank {
 };
 
 struct LoadOptions {
-  bool allowShort = false;
+  bool allowShort = false;  // a short level leaves blank records
+  bool fill = false;        // a short level's questions are repeated to fill it
 };
 
 // A .dat file by its name, anything else as CSV. Problems go to the report.
 Bank loadBank(const std::string& path, const LoadOptions& options, Report& report);
 
 // The 160 records of the file: each level's questions in the order they stand, from record
-// (level-1)*40+1 on, and all-zero records where a short level has none.
-std::vector<bq::RecordBytes> layoutRecords(const Bank& bank);
+// (level-1)*40+1 on. A short level's records after its questions are all zero, or with fill
+// its questions again in the same order, as often as it takes.
+std::vector<bq::RecordBytes> layoutRecords(const Bank& bank, bool fill = false);
 
 }  // namespace quizpack

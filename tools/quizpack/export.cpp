@@ -171,7 +171,7 @@ std::string exportBanks(const std::vector<Bank>& banks, ExportFormat format, Rep
     for (int level = 1; level <= bq::kLevelCount; ++level) {
       int number = 0;
       for (const Question& q : bank.questions) {
-        if (q.level != level || q.correct() < 0) continue;
+        if (q.level != level || q.correct() < 0 || q.repeatOf != 0) continue;
         const Shown s = shown(q);
         if (format == ExportFormat::Gift) {
           if (number == 0) {

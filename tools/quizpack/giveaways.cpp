@@ -147,6 +147,7 @@ std::vector<Item> itemsOf(const std::vector<Bank>& banks) {
   std::vector<Item> items;
   for (const Bank& bank : banks) {
     for (const Question& q : bank.questions) {
+      if (q.repeatOf != 0) continue;
       Item item;
       item.bank = &bank;
       item.question = &q;

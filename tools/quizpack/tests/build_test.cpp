@@ -97,14 +97,60 @@ TEST_F(BuildTest, CountsTheQuestionsOfEachLevel) {
   r = quizpack({"build", "t.csv", "t.dat"});
   EXPECT_THAT(r.err, HasSubstr("t.csv:162: level: a 41st question of level 3"));
 
-  // A short level needs --allow-short.
+  // A short level needs --fill or --allow-short, and says how many records would be blank.
   write("t.csv", std::string(kHeader) + row(1, "1") + row(2, "2"));
   r = quizpack({"build", "t.csv", "t.dat"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_THAT(r.err, HasSubstr("t.csv:2: level: level 1 has 1 of its 40 questions (--allow-short "
-                               "builds it all the same)\n"));
+  EXPECT_THAT(r.err, HasSubstr("t.csv:2: level: level 1 has 1 of its 40 questions: 39 records "
+                               "would be blank (--fill repeats the level's questions to fill "
+                               "them, --allow-short leaves them blank)\n"));
+  EXPECT_THAT(r.err, HasSubstr("t.csv:1: level: level 4 has 0 of its 40 questions: its 40 "
+                               "records would be blank (--allow-short builds them blank; --fill "
+                               "needs a question of the level to repeat)\n"));
+  // --fill has nothing to repeat at an empty level.
+  r = quizpack({"build", "--fill", "t.csv", "t.dat"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.err, Not(HasSubstr("level 1 has")));
   EXPECT_THAT(r.err, HasSubstr("t.csv:1: level: level 4 has 0 of its 40 questions"));
   EXPECT_EQ(files(), std::vector<std::string>{"t.csv"});
+}
+
+TEST_F(BuildTest, FillRepeatsEachShortLevelsQuestionsInOrder) {
+  // Ten questions, as a class might write: 3, 3, 2 and 2 a level, the levels mixed.
+  std::string csv = kHeader;
+  for (const auto& [level, mark] : std::vector<std::pair<int, std::string>>{{1, "1a"},
+                                                                            {2, "2a"},
+                                                                            {1, "1b"},
+                                                                            {3, "3a"},
+                                                                            {4, "4a"},
+                                                                            {1, "1c"},
+                                                                            {2, "2b"},
+                                                                            {2, "2c"},
+                                                                            {3, "3b"},
+                                                                            {4, "4b"}}) {
+    csv += row(level, mark);
+  }
+  write("t.csv", csv);
+  const Result r = quizpack({"build", "--fill", "t.csv", "t.dat"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  ASSERT_EQ(read("t.dat").size(), 160u * 214u);
+  const std::vector<std::pair<int, std::string>> expected = {
+      {1, "1a"},  {2, "1b"},  {3, "1c"},  {4, "1a"},  {40, "1a"},  {41, "2a"},  {43, "2c"},
+      {80, "2a"}, {81, "3a"}, {82, "3b"}, {83, "3a"}, {120, "3b"}, {121, "4a"}, {160, "4b"}};
+  for (const auto& [number, mark] : expected) {
+    EXPECT_EQ(record("t.dat", number).question, pad("Question " + mark + "?", 80)) << number;
+  }
+  // The repeats are records, not questions: the file checks clean and dumps as its source.
+  const Result checked = quizpack({"check", "t.dat"});
+  EXPECT_THAT(checked.err, Not(HasSubstr("also asked")));
+  EXPECT_THAT(checked.err, Not(HasSubstr("level:")));
+  const Result dumped = quizpack({"dump", "t.dat"});
+  std::string byLevel = kHeader;
+  for (const std::string mark : {"1a", "1b", "1c", "2a", "2b", "2c", "3a", "3b", "4a", "4b"}) {
+    byLevel += row(mark[0] - '0', mark);
+  }
+  EXPECT_EQ(dumped.out, byLevel);
 }
 
 TEST_F(BuildTest, ReportsEveryProblemOfTheFileInLineOrder) {
