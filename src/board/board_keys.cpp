@@ -84,10 +84,7 @@ void boardKeyWait(Game& g) {
   con.setColor(9, 0);
   con.printText("F2:  Get new round.       F10:  Quit");
   // Keys typed during the question or the journey board do not steer the board.
-  for (int i = 0; i < 7; ++i) {
-    con.checkPoint();
-    con.readKey();
-  }
+  con.discardTypedAhead(7);
   con.waitWhile([&g] { return g.state.waitingForKey != 0; });
   for (int trap : {kUpTrap, kLeftTrap, kRightTrap, kDownTrap, kPickTrap, kNewRoundTrap})
     con.disableKeyTrap(trap);

@@ -12,14 +12,10 @@ void confirmQuit(Game& g) {
   con.moveCursor(24, 1);
   con.setColor(28);
   con.printText("Do you want to quit (y or n)?           ");
-  // Keys typed before the question was shown cannot answer it.
-  for (int i = 0; i < 10; ++i) {
-    con.checkPoint();
-    con.readKey();
-  }
+  con.discardTypedAhead(10);
   con.waitUntilKeyWaiting();
-  const std::string answer = con.readKey();
-  if (answer == "y" || answer == "Y") showResults(g);
+  const Key answer = con.readKey();
+  if (answer.lower() == 'y') showResults(g);
   con.moveCursor(24, 1);
   con.printText(std::string(60, ' '));
 }

@@ -8,8 +8,8 @@ namespace bq {
 namespace {
 
 // The numeric value of a key: a digit gives its value, anything else 0.
-int keyValue(const std::string& key) {
-  return key.size() == 1 && key[0] >= '0' && key[0] <= '9' ? key[0] - '0' : 0;
+int keyValue(Key key) {
+  return key.digit() < 0 ? 0 : key.digit();
 }
 
 std::string askName(Console& con, const char* prompt) {
@@ -80,10 +80,7 @@ void chooseGameType(Game& g) {
   s.waitingForKey = -1;
   s.roundQuestionCount = 0;
   s.roundNumber = 1;
-  for (int i = 0; i < 10; ++i) {
-    con.checkPoint();
-    con.readKey();
-  }
+  con.discardTypedAhead(10);
   con.setColor(9, 0);
   con.moveCursor(8, 1);
   con.printText("There  are  two  different  types of game available.  The first presents a game",

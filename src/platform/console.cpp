@@ -77,23 +77,35 @@ void Console::clearScreen() {
   col_ = 1;
 }
 
-std::string Console::readKey() {
+char Key::lower() const {
+  if (ch >= 'A' && ch <= 'Z') return static_cast<char>(ch - 'A' + 'a');
+  return static_cast<char>(ch);
+}
+
+Key Console::readKey() {
   host_.pollEvents();
   auto k = keyboard_.take();
   if (!k) return {};
-  if (k->ch == 0) return std::string{'\0', static_cast<char>(k->scan)};
-  return std::string(1, static_cast<char>(k->ch));
+  if (k->ch == 0) return Key{0, k->scan};
+  return Key{k->ch, 0};
+}
+
+void Console::discardTypedAhead(int count) {
+  for (int i = 0; i < count; ++i) {
+    checkPoint();
+    readKey();
+  }
 }
 
 void Console::idle() {
   host_.waitEvent(std::nullopt);
 }
 
-std::string Console::waitForKey() {
+Key Console::waitForKey() {
   for (;;) {
     checkPoint();
-    std::string k = readKey();
-    if (!k.empty()) return k;
+    const Key k = readKey();
+    if (!k.none()) return k;
     idle();
   }
 }
@@ -129,7 +141,7 @@ std::string Console::readLine(std::string_view prompt) {
   };
   for (;;) {
     display_.showCursor(row_, std::min(col_, kColumns));
-    std::string k;
+    Key k;
     try {
       k = waitForKey();
     } catch (...) {
@@ -137,11 +149,11 @@ std::string Console::readLine(std::string_view prompt) {
       throw;
     }
     display_.hideCursor();
-    if (k.size() == 2) {
-      if (k[1] == static_cast<char>(scan::kLeft) && !line.empty()) removeLast();
+    if (k.extended()) {
+      if (k.scan == scan::kLeft && !line.empty()) removeLast();
       continue;
     }
-    const auto ch = static_cast<std::uint8_t>(k[0]);
+    const std::uint8_t ch = k.ch;
     if (ch == '\r') {
       newLine();
       return line;

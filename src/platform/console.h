@@ -31,6 +31,21 @@ class FatalError : public std::runtime_error {
 
 inline constexpr int kMaxLineLength = 255;
 
+// A key as readKey takes it from the buffer: a character (ch), or an extended key (ch 0) by its
+// scan code; both 0 when no key was waiting.
+struct Key {
+  std::uint8_t ch = 0;
+  std::uint8_t scan = 0;
+
+  bool none() const { return ch == 0 && scan == 0; }
+  bool extended() const { return ch == 0 && scan != 0; }
+  bool is(char c) const { return ch != 0 && ch == static_cast<std::uint8_t>(c); }
+  // A letter key in either case as its small letter, any other key as it is.
+  char lower() const;
+  // The digit key's value, -1 for any other key.
+  int digit() const { return ch >= '0' && ch <= '9' ? ch - '0' : -1; }
+};
+
 class Console {
  public:
   Console(Display& display, Keyboard& keyboard, Host& host);
@@ -50,14 +65,17 @@ class Console {
   int cursorCol() const { return col_; }
   std::uint8_t textAttr() const { return attr_; }
 
-  // Keys. readKey never waits: "", one character, or "\0" and the scan code.
-  std::string readKey();
+  // Keys. readKey never waits: a key with none() when nothing is waiting.
+  Key readKey();
   bool keyWaiting() const { return keyboard_.keyWaiting(); }
   std::string readLine(std::string_view prompt);
 
   // Waiting loops whose every pass is a check point and which sleep between passes.
-  std::string waitForKey();    // polls readKey until it returns a key
+  Key waitForKey();            // polls readKey until it returns a key
   void waitUntilKeyWaiting();  // polls keyWaiting until it is true
+  // Throws away up to `count` keys typed ahead, each take a check point: what was typed before
+  // a question was shown cannot answer it.
+  void discardTypedAhead(int count);
   void waitWhile(const std::function<bool()>& condition);
 
   // Key traps.

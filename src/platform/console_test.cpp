@@ -95,6 +95,34 @@ TEST(ConsoleColour, AttributesCarryBackgroundAndBlink) {
   EXPECT_EQ(t.con().cursorRow(), 1);
 }
 
+TEST(ConsoleKeys, ReadKeyGivesACharacterOrAnExtendedKeysScanCode) {
+  TestPc t;
+  EXPECT_TRUE(t.con().readKey().none());
+  t.keyboard().press({'Y', 21, shift::kLeftShift});
+  t.keyboard().press({0, scan::kInsert, 0});
+  t.keyboard().press({'7', 8, 0});
+  const Key letter = t.con().readKey();
+  EXPECT_TRUE(letter.is('Y'));
+  EXPECT_EQ(letter.lower(), 'y');
+  EXPECT_FALSE(letter.extended());
+  EXPECT_EQ(letter.digit(), -1);
+  const Key insert = t.con().readKey();
+  EXPECT_TRUE(insert.extended());
+  EXPECT_EQ(insert.scan, scan::kInsert);
+  EXPECT_EQ(insert.lower(), '\0');
+  EXPECT_EQ(t.con().readKey().digit(), 7);
+  EXPECT_TRUE(t.con().readKey().none());
+}
+
+TEST(ConsoleKeys, DiscardTypedAheadTakesAtMostItsCount) {
+  TestPc t;
+  for (char c : std::string("abcde")) t.keyboard().press({static_cast<std::uint8_t>(c), 0, 0});
+  t.con().discardTypedAhead(3);
+  EXPECT_TRUE(t.con().readKey().is('d'));
+  t.con().discardTypedAhead(10);
+  EXPECT_TRUE(t.con().readKey().none());
+}
+
 TEST(ConsoleReadLine, EditsWithBackspaceLeftAndEsc) {
   struct Case {
     std::string keys;

@@ -88,14 +88,10 @@ void drawQuestionScreen(Game& g) {
 // Takes the answer key; returns the chosen letter.
 char takeAnswer(Game& g) {
   Console& con = g.con;
-  for (int i = 0; i < 10; ++i) {
-    con.checkPoint();
-    con.readKey();
-  }
+  con.discardTypedAhead(10);
   for (;;) {
-    std::string k = con.waitForKey();
-    if (k.size() == 1 && k[0] >= 'A' && k[0] <= 'Z') k[0] = static_cast<char>(k[0] - 'A' + 'a');
-    if (k.size() == 1 && k[0] >= 'a' && k[0] <= 'd') return k[0];
+    const char k = con.waitForKey().lower();
+    if (k >= 'a' && k <= 'd') return k;
     con.checkPoint();
     con.moveCursor(21, 1);
     con.printText("Please type a,b,c, or d.", true);
