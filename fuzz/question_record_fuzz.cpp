@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   s.playerCount = 1;
   s.players[1].name = "Fuzz";
   s.currentPlayerName = "Fuzz";
-  s.gameType = 2;
+  s.gameType = bq::GameType::automatic;
   s.category = 1;
   s.recordNumber = 1;
   const char stored = static_cast<char>(data[kLetter]);

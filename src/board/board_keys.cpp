@@ -1,18 +1,9 @@
 #include "board/board.h"
 #include "game/game.h"
+#include "game/key_traps.h"
+#include "platform/colors.h"
 
 namespace bq {
-
-namespace {
-
-constexpr int kNewRoundTrap = 2;
-constexpr int kUpTrap = 11;
-constexpr int kLeftTrap = 12;
-constexpr int kRightTrap = 13;
-constexpr int kDownTrap = 14;
-constexpr int kPickTrap = 15;
-
-}  // namespace
 
 void moveCursorUp(Game& g) {
   std::int16_t& c = g.state.cursorCell;
@@ -52,7 +43,7 @@ void pickQuestion(Game& g) {
   }
   s.cellUsed[cell] = 1;
   // No new round until the next board wait: the question and the journey board come first.
-  con.disableKeyTrap(kNewRoundTrap);
+  con.disableKeyTrap(trap::kNewRound);
   ++s.roundQuestionCount;
   con.clearScreen();
   s.category = static_cast<std::int16_t>((cell - 1) % 5 + 1);
@@ -70,24 +61,24 @@ void startNewRound(Game& g) {
   s.cursorCell = 1;
   s.roundQuestionCount = 0;
   ++s.roundNumber;
-  g.con.setColor(9, 0);
+  g.con.setColor(color::kLightBlue, color::kBlack);
 }
 
 void boardKeyWait(Game& g) {
   Console& con = g.con;
-  for (int trap : {kUpTrap, kLeftTrap, kRightTrap, kDownTrap, kNewRoundTrap, kPickTrap})
-    con.enableKeyTrap(trap);
+  for (int t : {trap::kUp, trap::kLeft, trap::kRight, trap::kDown, trap::kNewRound, trap::kPick})
+    con.enableKeyTrap(t);
   con.checkPoint();
   con.hideKeyLabels();
   con.checkPoint();
   con.moveCursor(25, 21);
-  con.setColor(9, 0);
+  con.setColor(color::kLightBlue, color::kBlack);
   con.printText("F2:  Get new round.       F10:  Quit");
   // Keys typed during the question or the journey board do not steer the board.
   con.discardTypedAhead(7);
   con.waitWhile([&g] { return g.state.waitingForKey != 0; });
-  for (int trap : {kUpTrap, kLeftTrap, kRightTrap, kDownTrap, kPickTrap, kNewRoundTrap})
-    con.disableKeyTrap(trap);
+  for (int t : {trap::kUp, trap::kLeft, trap::kRight, trap::kDown, trap::kPick, trap::kNewRound})
+    con.disableKeyTrap(t);
 }
 
 }  // namespace bq

@@ -2,16 +2,17 @@
 
 #include "board/board.h"
 #include "game/game.h"
+#include "platform/colors.h"
 
 namespace bq {
 
 namespace {
 
-constexpr int kFrameColour = 1;
-constexpr int kCursorColour = 4;
-constexpr int kLabelColour = 5;
-constexpr int kTextColour = 7;
-constexpr int kPromptColour = 9;
+constexpr int kFrameColour = color::kBlue;
+constexpr int kCursorColour = color::kRed;
+constexpr int kLabelColour = color::kMagenta;
+constexpr int kTextColour = color::kLightGrey;
+constexpr int kPromptColour = color::kLightBlue;
 
 // The four prints of a box: its top, its two sides (single characters, so the label between
 // them stays), its bottom.
@@ -36,7 +37,7 @@ void drawBoardScreen(Game& g) {
   GameState& s = g.state;
   con.checkPoint();
   con.clearScreen();
-  con.setColor(kTextColour, 0);
+  con.setColor(kTextColour, color::kBlack);
   con.checkPoint();
   con.moveCursor(1, 36);
   con.printText("Round ");
@@ -59,7 +60,7 @@ void drawBoardScreen(Game& g) {
   con.printText("            Test. A     Test. B      etc.        Jesus     Testament", true);
   con.checkPoint();
   // The frames go down in one piece: no handler runs between them.
-  con.setColor(kFrameColour, 0);
+  con.setColor(kFrameColour, color::kBlack);
   for (int row = 1; row <= 4; ++row) {
     con.moveCursor(4 * row + 4, 1);
     for (const std::string* piece : {&s.singleBoxTop, &s.singleBoxMiddle, &s.singleBoxBottom}) {
@@ -73,7 +74,7 @@ void drawBoardScreen(Game& g) {
   con.checkPoint();
   s.boardRedrawPending = 0;
   con.checkPoint();
-  con.setColor(kPromptColour, 0);
+  con.setColor(kPromptColour, color::kBlack);
 }
 
 void drawCellLabels(Game& g) {
@@ -81,33 +82,33 @@ void drawCellLabels(Game& g) {
   const GameState& s = g.state;
   static const char* const kValues[] = {"100", "200", "300", "400"};
   con.checkPoint();
-  con.setColor(kLabelColour, 0);
+  con.setColor(kLabelColour, color::kBlack);
   for (int cell = 1; cell <= kBoardCells; ++cell) {
     con.checkPoint();
     con.moveCursor(cellFrameRow(cell) + 1, cellFrameColumn(cell) + 1);
     con.printText(s.cellUsed[cell] == 1 ? "\xDB\xDB\xDB" : kValues[(cell - 1) / 5], true);
   }
   con.checkPoint();
-  con.setColor(kTextColour, 0);
+  con.setColor(kTextColour, color::kBlack);
 }
 
 void drawCursorBox(Game& g) {
   Console& con = g.con;
   const GameState& s = g.state;
   con.checkPoint();
-  con.setColor(kCursorColour, 0);
+  con.setColor(kCursorColour, color::kBlack);
   con.checkPoint();
   drawBox(con, s.cursorCell, s.doubleBoxTop, "\xBA", s.doubleBoxBottom);
   con.checkPoint();
-  con.setColor(kTextColour, 0);
+  con.setColor(kTextColour, color::kBlack);
 }
 
 void drawCellFrame(Game& g) {
   Console& con = g.con;
   const GameState& s = g.state;
-  con.setColor(kFrameColour, 0);
+  con.setColor(kFrameColour, color::kBlack);
   drawBox(con, s.previousCursorCell, s.singleBoxTop, "\xB3", s.singleBoxBottom);
-  con.setColor(kTextColour, 0);
+  con.setColor(kTextColour, color::kBlack);
 }
 
 }  // namespace bq

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/game.h"
+#include "platform/colors.h"
 #include "results/results.h"
 
 namespace bq {
@@ -10,7 +11,7 @@ namespace bq {
 void confirmQuit(Game& g) {
   Console& con = g.con;
   con.moveCursor(24, 1);
-  con.setColor(28);
+  con.setColor(color::kLightRed + color::kBlink);
   con.printText("Do you want to quit (y or n)?           ");
   con.discardTypedAhead(10);
   con.waitUntilKeyWaiting();

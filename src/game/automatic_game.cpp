@@ -1,12 +1,13 @@
 #include "board/quit_confirmation.h"
 #include "game/game.h"
+#include "game/key_traps.h"
 #include "questions/question_turn.h"
 
 namespace bq {
 
 void runAutomaticGame(Game& g) {
-  g.con.setKeyHandler(10, [&g] { confirmQuit(g); });
-  g.con.enableKeyTrap(10);
+  g.con.setKeyHandler(trap::kQuit, [&g] { confirmQuit(g); });
+  g.con.enableKeyTrap(trap::kQuit);
   for (;;) {
     g.con.checkPoint();
     automaticDraw(g);

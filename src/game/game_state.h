@@ -17,6 +17,12 @@ inline constexpr int kBoardCells = 20;
 inline constexpr int kJourneySquares = 20;
 inline constexpr int kQuestionsPerGame = 450;
 
+enum class GameType : std::int16_t {
+  unchosen = 0,
+  gameboard = 1,
+  automatic = 2,
+};
+
 struct PlayerRecord {
   std::string name;         // code page 437, at most 14 characters
   std::int32_t points = 0;  // 100 x level per right answer
@@ -29,7 +35,7 @@ struct PlayerRecord {
 struct GameState {
   std::array<PlayerRecord, kMaxPlayers + 1> players{};
 
-  std::int16_t gameType = 0;  // 1 gameboard, 2 automatic
+  GameType gameType = GameType::unchosen;
   std::int16_t playerCount = 0;
   std::int16_t currentPlayer = 1;
   std::string currentPlayerName;

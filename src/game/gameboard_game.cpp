@@ -1,6 +1,7 @@
 #include "game/game.h"
 #include "board/board.h"
 #include "board/quit_confirmation.h"
+#include "game/key_traps.h"
 #include "platform/keyboard.h"
 #include "questions/question_turn.h"
 #include "results/journey_board.h"
@@ -10,15 +11,15 @@ namespace bq {
 void runGameboardGame(Game& g) {
   Console& con = g.con;
   GameState& s = g.state;
-  con.setKeyHandler(10, [&g] { confirmQuit(g); });
-  con.setKeyHandler(2, [&g] { startNewRound(g); });
-  con.setKeyHandler(11, [&g] { moveCursorUp(g); });
-  con.setKeyHandler(12, [&g] { moveCursorLeft(g); });
-  con.setKeyHandler(13, [&g] { moveCursorRight(g); });
-  con.setKeyHandler(14, [&g] { moveCursorDown(g); });
-  con.defineUserKey(15, 0, scan::kInsert);
-  con.setKeyHandler(15, [&g] { pickQuestion(g); });
-  con.enableKeyTrap(10);
+  con.setKeyHandler(trap::kQuit, [&g] { confirmQuit(g); });
+  con.setKeyHandler(trap::kNewRound, [&g] { startNewRound(g); });
+  con.setKeyHandler(trap::kUp, [&g] { moveCursorUp(g); });
+  con.setKeyHandler(trap::kLeft, [&g] { moveCursorLeft(g); });
+  con.setKeyHandler(trap::kRight, [&g] { moveCursorRight(g); });
+  con.setKeyHandler(trap::kDown, [&g] { moveCursorDown(g); });
+  con.defineUserKey(trap::kPick, 0, scan::kInsert);
+  con.setKeyHandler(trap::kPick, [&g] { pickQuestion(g); });
+  con.enableKeyTrap(trap::kQuit);
   for (;;) {
     drawBoardScreen(g);
     drawCursorBox(g);

@@ -8,7 +8,7 @@ void playGame(Game& g) {
   showTitle(g);
   registerPlayers(g);
   chooseGameType(g);
-  if (g.state.gameType == 2) runAutomaticGame(g);
+  if (g.state.gameType == GameType::automatic) runAutomaticGame(g);
   runGameboardGame(g);
 }
 

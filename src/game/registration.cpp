@@ -1,6 +1,7 @@
 #include <string>
 
 #include "game/game.h"
+#include "platform/colors.h"
 #include "questions/category_file.h"
 
 namespace bq {
@@ -25,7 +26,7 @@ std::string askName(Console& con, const char* prompt) {
 void registerPlayers(Game& g) {
   Console& con = g.con;
   GameState& s = g.state;
-  con.setColor(12, 0);
+  con.setColor(color::kLightRed, color::kBlack);
   con.clearScreen();
   for (;;) {
     con.moveCursor(12, 23);
@@ -81,7 +82,7 @@ void chooseGameType(Game& g) {
   s.roundQuestionCount = 0;
   s.roundNumber = 1;
   con.discardTypedAhead(10);
-  con.setColor(9, 0);
+  con.setColor(color::kLightBlue, color::kBlack);
   con.moveCursor(8, 1);
   con.printText("There  are  two  different  types of game available.  The first presents a game",
                 true);
@@ -90,7 +91,7 @@ void chooseGameType(Game& g) {
   con.printText("question.  The  second game skips  the gameboard and the computer automatically",
                 true);
   con.printText("selects the category and difficulty level of each question.", true);
-  con.setColor(12, 0);
+  con.setColor(color::kLightRed, color::kBlack);
   con.moveCursor(16, 1);
   const std::string bar(37, '\xCD');
   const std::string menu[] = {
@@ -105,11 +106,11 @@ void chooseGameType(Game& g) {
     con.printAtColumn(20);
     con.printText(line, true);
   }
-  con.setColor(9, 0);
+  con.setColor(color::kLightBlue, color::kBlack);
   for (;;) {
     con.waitUntilKeyWaiting();
-    s.gameType = static_cast<std::int16_t>(keyValue(con.readKey()));
-    if (s.gameType == 1 || s.gameType == 2) return;
+    s.gameType = static_cast<GameType>(keyValue(con.readKey()));
+    if (s.gameType == GameType::gameboard || s.gameType == GameType::automatic) return;
     con.moveCursor(23, 20);
     con.beep();
     con.printText("Please type 1 or 2.", true);

@@ -90,7 +90,7 @@ TEST_F(RegistrationTest, OpensTheFiveQuestionFiles) {
 TEST_F(RegistrationTest, GameChoiceDropsTypeAheadAndInsistsOnOneOrTwo) {
   GameRun r("buffer 1 1 1 1 1 1 1 1 1 1\nkey 3\nkey q\n");
   EXPECT_FALSE(r.run(chooseGameType));  // the ten 1s were dropped
-  EXPECT_EQ(r.game.state.gameType, 0);
+  EXPECT_EQ(r.game.state.gameType, GameType::unchosen);
   EXPECT_EQ(r.host.beeps(), 2);
   EXPECT_EQ(r.row(23).substr(19, 19), "Please type 1 or 2.");
   EXPECT_EQ(r.attr(23, 20), 0x09);

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "game/game.h"
+#include "game/key_traps.h"
+#include "platform/colors.h"
 #include "questions/category_file.h"
 #include "results/results.h"
 
@@ -37,8 +39,8 @@ void drawQuestionScreen(Game& g) {
   const QuestionRecord& q = s.currentQuestion;
 
   con.moveCursor(1, 1);
-  con.setColor(9);
-  con.disableKeyTrap(2);
+  con.setColor(color::kLightBlue);
+  con.disableKeyTrap(trap::kNewRound);
   con.printText("Player:  ");
   con.printText(s.currentPlayerName);
   if (player.askedCount > 0) {
@@ -53,35 +55,35 @@ void drawQuestionScreen(Game& g) {
   con.moveCursor(4, 11);
   con.printText(categoryName(s.category), true);
   con.moveCursor(4, 50);
-  if (s.gameType == 1) {
+  if (s.gameType == GameType::gameboard) {
     con.printText("DIFFICULTY: ");
     con.printNumber(s.difficultyIndex + 1, true);
   }
   const std::string rule(80, '\xCD');  // double horizontal line
-  con.setColor(12, 0);
+  con.setColor(color::kLightRed, color::kBlack);
   con.moveCursor(6, 1);
   con.printText(rule, true);
-  con.setColor(11, 0);
+  con.setColor(color::kLightCyan, color::kBlack);
   con.moveCursor(7, 1);
   con.printText(q.question, true);
-  con.setColor(12, 0);
+  con.setColor(color::kLightRed, color::kBlack);
   con.moveCursor(8, 1);
   con.printText(rule, true);
   const std::string* answers[] = {&q.answerA, &q.answerB, &q.answerC, &q.answerD};
   for (int i = 0; i < 4; ++i) {
     const int row = 12 + 2 * i;
-    con.setColor(9, 0);
+    con.setColor(color::kLightBlue, color::kBlack);
     con.moveCursor(row, 12);
     con.printText(std::string{static_cast<char>('a' + i), ')'});
-    con.setColor(12, 0);
+    con.setColor(color::kLightRed, color::kBlack);
     con.moveCursor(row, 15);
     con.printText(*answers[i], true);
   }
-  con.setColor(11, 0);
+  con.setColor(color::kLightCyan, color::kBlack);
   con.moveCursor(20, 1);
   con.printText("Please type a,b,c, or d as your answer.", true);
   con.moveCursor(25, 35);
-  con.setColor(9, 0);
+  con.setColor(color::kLightBlue, color::kBlack);
   con.printText("F10:  Quit");
 }
 
@@ -117,7 +119,7 @@ void showFeedback(Game& g, char chosen, bool right) {
   con.checkPoint();
   if (right) drawFace(g);
   con.checkPoint();
-  con.setColor(13);
+  con.setColor(color::kLightMagenta);
   const char correct = q.correctLetter.empty() ? '\0' : q.correctLetter[0];
   const std::string* answers[] = {&q.answerA, &q.answerB, &q.answerC, &q.answerD};
   if (correct >= 'a' && correct <= 'd') {
@@ -132,7 +134,7 @@ void showFeedback(Game& g, char chosen, bool right) {
     con.printText(" is wrong", true);
   }
   con.checkPoint();
-  con.setColor(9);
+  con.setColor(color::kLightBlue);
   con.moveCursor(23, 1);
   con.printText("BIBLE REFERENCE: ");
   con.printText(q.reference, true);
@@ -205,7 +207,7 @@ void drawFace(Game& g) {
 void askQuestion(Game& g) {
   GameState& s = g.state;
   g.con.checkPoint();
-  if (s.gameType != 2) gameboardDraw(g);
+  if (s.gameType != GameType::automatic) gameboardDraw(g);
   s.currentQuestion = fetchQuestion(g.con, s.category, s.recordNumber);
   g.gfx.setScreenMode(ScreenMode::graphics);
   drawQuestionScreen(g);

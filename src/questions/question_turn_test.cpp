@@ -201,7 +201,7 @@ TEST_F(TurnTest, TheFourHundredFiftiethQuestionEndsTheGame) {
       GameState& s = g.state;
       g.con.setKeyHandler(10, [&g] { confirmQuit(g); });
       g.con.enableKeyTrap(10);
-      s.gameType = 2;
+      s.gameType = GameType::automatic;
       s.playerCount = 1;
       s.players[1].name = s.currentPlayerName = "Ann";
       openCategoryFiles(g.con);
@@ -224,7 +224,7 @@ TEST_F(TurnTest, GameboardDrawStaysInTheBandAndDepletesOnTheFortieth) {
   std::vector<int> drawn;
   const bool ended = r.run([&](Game& g) {
     GameState& s = g.state;
-    s.gameType = 1;
+    s.gameType = GameType::gameboard;
     s.playerCount = 1;
     s.category = 3;
     s.difficultyIndex = 1;
@@ -249,7 +249,7 @@ TEST_F(TurnTest, DepletionNoticeText) {
   GameRun r("");
   r.run([&](Game& g) {
     GameState& s = g.state;
-    s.gameType = 1;
+    s.gameType = GameType::gameboard;
     s.category = 5;
     s.difficultyIndex = 3;
     s.bandDrawCount[4][5] = 39;

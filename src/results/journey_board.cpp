@@ -6,12 +6,11 @@
 #include <utility>
 
 #include "game/game.h"
+#include "game/key_traps.h"
 
 namespace bq {
 
 namespace {
-
-constexpr int kQuitTrap = 10;
 
 struct Square {
   int x1, y1, x2, y2;
@@ -154,7 +153,7 @@ void showJourneyBoard(Game& g) {
   Graphics& gfx = g.gfx;
   GameState& s = g.state;
 
-  con.disableKeyTrap(kQuitTrap);
+  con.disableKeyTrap(trap::kQuit);
   gfx.setScreenMode(ScreenMode::graphics);
   constexpr std::array<int, 10> kPalette = {0, 2, 36, 17, 63, 20, 20, 62, 56, 29};
   for (int attr = 1; attr <= 9; ++attr) gfx.setPalette(attr, kPalette[attr]);
@@ -211,7 +210,7 @@ void showJourneyBoard(Game& g) {
   con.waitUntilKeyWaiting();
   con.readKey();
   gfx.setScreenMode(ScreenMode::text);
-  con.enableKeyTrap(kQuitTrap);
+  con.enableKeyTrap(trap::kQuit);
 }
 
 }  // namespace bq

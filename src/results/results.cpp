@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/game.h"
+#include "platform/colors.h"
 
 namespace bq {
 
@@ -47,7 +48,7 @@ const std::string& headingLine() {
 void bandValues(Game& g, int player, int row) {
   Console& con = g.con;
   const PlayerRecord& p = g.state.players[player];
-  con.setColor(13, 0);
+  con.setColor(color::kLightMagenta, color::kBlack);
   con.moveCursor(row, 3);
   con.printText(p.name, true);
   if (p.askedCount > 0) {
@@ -64,11 +65,11 @@ void bandValues(Game& g, int player, int row) {
 [[noreturn]] void scoreboard(Game& g) {
   Console& con = g.con;
   const GameState& s = g.state;
-  con.setColor(12, 0);
+  con.setColor(color::kLightRed, color::kBlack);
   con.printAtColumn(35);
   con.printText("SCOREBOARD", true);
   con.printText("", true);
-  con.setColor(9, 0);
+  con.setColor(color::kLightBlue, color::kBlack);
   con.moveCursor(3, 1);
   for (const std::string* line :
        {&topLine(), &headingLine(), &separatorLine(), &emptyBandLine(), &bottomLine()}) {
@@ -77,14 +78,14 @@ void bandValues(Game& g, int player, int row) {
   bandValues(g, 1, 6);
   for (int p = 2; p <= s.playerCount; ++p) {
     const int band = 4 + 2 * p;  // 8, 10
-    con.setColor(9, 0);
+    con.setColor(color::kLightBlue, color::kBlack);
     con.moveCursor(band - 1, 1);
     con.printText(separatorLine(), true);
     con.printText(emptyBandLine(), true);
     con.printText(bottomLine(), true);
     bandValues(g, p, band);
   }
-  con.setColor(13);
+  con.setColor(color::kLightMagenta);
   for (int p = 1; p <= kMaxPlayers; ++p) {
     if (s.players[p].points < kAwardPoints) continue;
     con.moveCursor(14 + p, 1);
@@ -95,7 +96,7 @@ void bandValues(Game& g, int player, int row) {
   con.printText("Press any key to end.", true);
   con.hideKeyLabels();
   con.closeAllFiles();
-  con.setColor(7, 0);
+  con.setColor(color::kLightGrey, color::kBlack);
   con.waitUntilKeyWaiting();
   con.clearScreen();
   con.endProgram();
@@ -125,7 +126,7 @@ void bandValues(Game& g, int player, int row) {
   con.printText("", true);
   con.printText("Press any key to end.", true);
   con.hideKeyLabels();
-  con.setColor(7, 0);
+  con.setColor(color::kLightGrey, color::kBlack);
   con.waitUntilKeyWaiting();
   con.closeAllFiles();
   con.clearScreen();
@@ -137,7 +138,7 @@ void bandValues(Game& g, int player, int row) {
 void showResults(Game& g) {
   g.con.clearScreen();
   g.gfx.setScreenMode(ScreenMode::text);
-  if (g.state.gameType == 2) {
+  if (g.state.gameType == GameType::automatic) {
     summary(g);
   } else {
     scoreboard(g);

@@ -15,10 +15,10 @@ struct Player {
 };
 
 // The results of a prepared state, stopped at their key wait.
-GameRun& results(GameRun& r, int gameType, const std::vector<Player>& players) {
+GameRun& results(GameRun& r, GameType gameType, const std::vector<Player>& players) {
   r.run([&](Game& g) {
     GameState& s = g.state;
-    s.gameType = static_cast<std::int16_t>(gameType);
+    s.gameType = gameType;
     s.playerCount = static_cast<std::int16_t>(players.size());
     for (std::size_t i = 0; i < players.size(); ++i) {
       PlayerRecord& p = s.players[i + 1];
@@ -34,7 +34,7 @@ GameRun& results(GameRun& r, int gameType, const std::vector<Player>& players) {
 
 TEST(Scoreboard, TableOfOnePlayer) {
   GameRun r("");
-  results(r, 1, {{"Ann", 2, 3, 600}});
+  results(r, GameType::gameboard, {{"Ann", 2, 3, 600}});
   EXPECT_EQ(r.row(1).substr(34, 10), "SCOREBOARD");
   EXPECT_EQ(r.attr(1, 35), 0x0C);
   EXPECT_EQ(r.row(3), "\xDA" + std::string(16, '\xC4') + "\xC2" + std::string(5, '\xC4') + "\xC2" +
@@ -68,7 +68,7 @@ TEST(Scoreboard, BarsPercentagesAndAwards) {
   };
   for (const Case& c : cases) {
     GameRun r("");
-    results(r, 1, {{"Eve", c.right, c.asked, c.points}});
+    results(r, GameType::gameboard, {{"Eve", c.right, c.asked, c.points}});
     const std::string band = r.row(6);
     EXPECT_EQ(band.substr(18, 5), c.percent) << c.points;
     EXPECT_EQ(band.substr(33, 40), std::string(c.blocks, '\xDB') + std::string(40 - c.blocks, ' '))
@@ -80,7 +80,7 @@ TEST(Scoreboard, BarsPercentagesAndAwards) {
 
 TEST(Scoreboard, BandsForThreePlayersAndTheirOwnAwardRows) {
   GameRun r("");
-  results(r, 1, {{"Ann", 1, 2, 30000}, {"Bob", 0, 1, 100}, {"Cy", 5, 5, 42000}});
+  results(r, GameType::gameboard, {{"Ann", 1, 2, 30000}, {"Bob", 0, 1, 100}, {"Cy", 5, 5, 42000}});
   EXPECT_EQ(r.row(7).substr(0, 1), "\xC3");  // separators replace the bottom borders
   EXPECT_EQ(r.row(9).substr(0, 1), "\xC3");
   EXPECT_EQ(r.row(11).substr(0, 1), "\xC0");
@@ -91,13 +91,13 @@ TEST(Scoreboard, BandsForThreePlayersAndTheirOwnAwardRows) {
   EXPECT_EQ(r.row(17).substr(0, 20), "Berean award for Cy!");
   EXPECT_EQ(r.row(20).substr(0, 21), "Press any key to end.");
   GameRun none("");
-  results(none, 1, {{"Ann", 0, 0, 0}, {"Bob", 0, 0, 0}, {"Cy", 0, 0, 0}});
+  results(none, GameType::gameboard, {{"Ann", 0, 0, 0}, {"Bob", 0, 0, 0}, {"Cy", 0, 0, 0}});
   EXPECT_EQ(none.row(13).substr(0, 21), "Press any key to end.");
 }
 
 TEST(Summary, LinesPercentagesAndWhereTheLastLineLands) {
   GameRun r("");
-  results(r, 2, {{"Ann", 2, 3, 200}, {"Bob", 1, 8, 100}, {"Cy", 0, 0, 0}});
+  results(r, GameType::automatic, {{"Ann", 2, 3, 200}, {"Bob", 1, 8, 100}, {"Cy", 0, 0, 0}});
   EXPECT_EQ(r.row(8).substr(0, 44), "Ann, you had  2 right out of  3 questions.  ");
   EXPECT_EQ(r.row(9).substr(0, 22), "         Percent:  67 ");
   EXPECT_EQ(r.row(12).substr(0, 42), "Bob, you had 1 right out of  8 questions. ");
@@ -106,15 +106,15 @@ TEST(Summary, LinesPercentagesAndWhereTheLastLineLands) {
   EXPECT_EQ(r.row(17), std::string(80, ' '));
   EXPECT_EQ(r.row(19).substr(0, 21), "Press any key to end.");
   GameRun one("");
-  results(one, 2, {{"Ann", 1, 2, 100}});
+  results(one, GameType::automatic, {{"Ann", 1, 2, 100}});
   EXPECT_EQ(one.row(12).substr(0, 21), "Press any key to end.");
 }
 
 TEST(Results, KeyEndsTheProgramAndClearsTheScreen) {
-  for (int gameType : {1, 2}) {
+  for (GameType gameType : {GameType::gameboard, GameType::automatic}) {
     GameRun r("key x\n");
     const bool ended = r.run([gameType](Game& g) {
-      g.state.gameType = static_cast<std::int16_t>(gameType);
+      g.state.gameType = gameType;
       g.state.playerCount = 1;
       showResults(g);
     });
@@ -128,7 +128,7 @@ TEST(Results, FromTheGraphicsScreenTheyAppearInTextMode) {
   r.run([](Game& g) {
     g.gfx.setScreenMode(ScreenMode::graphics);
     g.gfx.fillBox(0, 0, 639, 349, 4);
-    g.state.gameType = 2;
+    g.state.gameType = GameType::automatic;
     g.state.playerCount = 1;
     g.state.players[1].name = "Ann";
     showResults(g);

@@ -281,7 +281,7 @@ class Checker {
     const GameState& s = g_.state;
     for (int p = 1; p <= s.playerCount; ++p) {
       const PlayerRecord& pl = s.players[p];
-      if (s.gameType == 2) {
+      if (s.gameType == GameType::automatic) {
         const std::string row = testing::screenRow(g_.pc.display, 4 + 4 * p);
         const std::string expected = pl.name + ", you had" + (p == 1 ? " " : "") + " " +
                                      std::to_string(pl.rightCount) + " right out of  " +
@@ -302,7 +302,7 @@ class Checker {
     const GameState& s = g_.state;
     SOAK_CHECK(s.totalQuestions >= 0 && s.totalQuestions <= kQuestionsPerGame,
                std::to_string(s.totalQuestions));
-    if (s.gameType == 0) return;  // still registering
+    if (s.gameType == GameType::unchosen) return;  // still registering
 
     SOAK_CHECK(s.playerCount >= 1 && s.playerCount <= kMaxPlayers, std::to_string(s.playerCount));
     SOAK_CHECK(s.currentPlayer >= 1 && s.currentPlayer <= s.playerCount,
@@ -329,7 +329,7 @@ class Checker {
         for (int r = (level - 1) * kQuestionsPerLevel + 1; r <= level * kQuestionsPerLevel; ++r)
           band += s.questionUsed[r][c] != 0;
         marks += band;
-        const int drawn = s.gameType == 1 ? band : 0;
+        const int drawn = s.gameType == GameType::gameboard ? band : 0;
         SOAK_CHECK(s.bandDrawCount[level][c] == drawn,
                    "category " + std::to_string(c) + " level " + std::to_string(level) + ": " +
                        std::to_string(s.bandDrawCount[level][c]) + " for " + std::to_string(band) +
@@ -440,7 +440,7 @@ bool playOne(std::uint64_t seed, long index, Tally& tally) {
   tally.endings[s.totalQuestions == kQuestionsPerGame ? "450 questions"
                 : checker.depleted()                  ? "a level used up"
                                                       : "quit"]++;
-  tally.kinds[std::string(s.gameType == 1 ? "gameboard" : "automatic") + ", " +
+  tally.kinds[std::string(s.gameType == GameType::gameboard ? "gameboard" : "automatic") + ", " +
               std::to_string(s.playerCount) + (s.playerCount == 1 ? " player" : " players")]++;
   return true;
 }
