@@ -1,6 +1,5 @@
 #include "questions/question_turn.h"
 
-#include <cmath>
 #include <numbers>
 #include <string>
 
@@ -8,14 +7,16 @@
 #include "game/key_traps.h"
 #include "platform/colors.h"
 #include "questions/category_file.h"
+#include "questions/question_draw.h"
+#include "questions/scoring.h"
 #include "results/results.h"
 
 namespace bq {
 
 namespace {
 
-int randomWhole(Console& con, int from, int count) {
-  return from + static_cast<int>(std::floor(count * con.randomUnit()));
+RandomUnit randomOf(Console& con) {
+  return [&con] { return con.randomUnit(); };
 }
 
 void depletionNotice(Game& g) {
@@ -100,16 +101,6 @@ char takeAnswer(Game& g) {
   }
 }
 
-void score(GameState& s, bool right) {
-  if (right) {
-    s.players[s.currentPlayer].points += 100 * (s.difficultyIndex + 1);
-    s.journeyMove = static_cast<std::int16_t>(s.difficultyIndex + 1);
-    s.lastAnswerPlayer = s.currentPlayer;
-  } else {
-    s.journeyMove = 0;
-  }
-}
-
 void showFeedback(Game& g, char chosen, bool right) {
   Console& con = g.con;
   const QuestionRecord& q = g.state.currentQuestion;
@@ -145,21 +136,10 @@ void showFeedback(Game& g, char chosen, bool right) {
   con.readKey();
 }
 
-void countAndPass(Game& g, bool right) {
-  GameState& s = g.state;
-  g.con.checkPoint();
-  PlayerRecord& p = s.players[s.playerCount == 1 ? 1 : s.currentPlayer];
-  if (right) ++p.rightCount;
-  ++p.askedCount;
-  if (s.playerCount == 1) return;
-  if (++s.currentPlayer > s.playerCount) s.currentPlayer = 1;
-  s.currentPlayerName = s.players[s.currentPlayer].name;
-}
-
 void applyQuestionLimit(Game& g) {
   Console& con = g.con;
   con.checkPoint();
-  if (g.state.totalQuestions != kQuestionsPerGame) return;
+  if (!questionLimitReached(g.state)) return;
   con.clearScreen();
   con.printText("Game ends after 450 questions.", true);
   con.delaySeconds(1.3);
@@ -169,32 +149,17 @@ void applyQuestionLimit(Game& g) {
 }  // namespace
 
 void gameboardDraw(Game& g) {
-  GameState& s = g.state;
-  for (;;) {
-    s.recordNumber = static_cast<std::int16_t>(randomWhole(g.con, 1, kQuestionsPerLevel) +
-                                               kQuestionsPerLevel * s.difficultyIndex);
-    if (!s.questionUsed[s.recordNumber][s.category]) break;
-  }
-  s.questionUsed[s.recordNumber][s.category] = 1;
-  const int count = ++s.bandDrawCount[s.difficultyIndex + 1][s.category];
-  // The draw that would empty a band ends the game instead, so a free record always remains.
-  if (count == kQuestionsPerLevel) depletionNotice(g);
-  ++s.totalQuestions;
+  if (drawGameboardQuestion(g.state, randomOf(g.con)) == DrawResult::levelUsedUp)
+    depletionNotice(g);
 }
 
 void automaticDraw(Game& g) {
-  GameState& s = g.state;
-  do {
-    s.category = static_cast<std::int16_t>(randomWhole(g.con, 1, kCategoryCount));
-    s.recordNumber = static_cast<std::int16_t>(randomWhole(g.con, 1, kRecordsPerCategory));
-  } while (s.questionUsed[s.recordNumber][s.category]);
-  s.questionUsed[s.recordNumber][s.category] = 1;
-  ++s.totalQuestions;
+  drawAutomaticQuestion(g.state, randomOf(g.con));
 }
 
 void drawFace(Game& g) {
   Graphics& gfx = g.gfx;
-  gfx.setPalette(2, randomWhole(g.con, 1, 62));
+  gfx.setPalette(2, randomWhole(randomOf(g.con), 1, 62));
   gfx.drawCircle(450, 250, 40, 2);
   gfx.floodFill(450, 250, 2);
   gfx.drawCircle(450, 245, 20, 0, std::numbers::pi, 0.0);
@@ -213,13 +178,13 @@ void askQuestion(Game& g) {
   drawQuestionScreen(g);
 
   const char chosen = takeAnswer(g);
-  const bool right =
-      !s.currentQuestion.correctLetter.empty() && chosen == s.currentQuestion.correctLetter[0];
-  score(s, right);
+  const bool right = isRightAnswer(s.currentQuestion, chosen);
+  scoreAnswer(s, right);
   showFeedback(g, chosen, right);
 
   g.gfx.setScreenMode(ScreenMode::text);
-  countAndPass(g, right);
+  g.con.checkPoint();
+  countAndPassTurn(s, right);
   applyQuestionLimit(g);
 }
 

@@ -7,6 +7,7 @@
 
 #include "game/game.h"
 #include "game/key_traps.h"
+#include "results/journey_race.h"
 
 namespace bq {
 
@@ -118,7 +119,7 @@ void drawBanner(Game& g) {
 void announceWinner(Game& g) {
   Console& con = g.con;
   GameState& s = g.state;
-  for (int p = 1; p <= kMaxPlayers; ++p) s.players[p].journeySquare = 1;
+  startJourneyOver(s);
   con.moveCursor(17, 16);
   con.printText("AND THE WINNER IS ... ", true);
   con.delaySeconds(2);
@@ -168,29 +169,9 @@ void showJourneyBoard(Game& g) {
   con.printText("BACK TWO", true);
   drawLegend(g);
 
-  if (s.lastAnswerPlayer >= 1 && s.lastAnswerPlayer <= kMaxPlayers)
-    s.players[s.lastAnswerPlayer].journeySquare += s.journeyMove;
-  for (int p = 1; p <= kMaxPlayers; ++p) {
-    if (s.players[p].journeySquare >= 20) {
-      s.players[p].journeySquare = 20;
-      s.winnerName = s.players[p].name;
-    }
-  }
-  int backTwoHit = 0;
-  for (int p = 1; p <= kMaxPlayers; ++p) {
-    if (s.players[p].journeySquare == 6) {
-      s.players[p].journeySquare = 4;
-      backTwoHit = 1;
-    }
-  }
-  for (int p = 1; p <= kMaxPlayers; ++p) {
-    if (s.players[p].journeySquare == 18) {
-      s.players[p].journeySquare = 16;
-      backTwoHit = 2;
-    }
-  }
-  if (backTwoHit != 0) {
-    const int attr = backTwoHit == 1 ? kBackTwoFirstAttr : kBackTwoSecondAttr;
+  const JourneyStep step = moveJourney(s);
+  if (step.backTwo != BackTwo::none) {
+    const int attr = step.backTwo == BackTwo::first ? kBackTwoFirstAttr : kBackTwoSecondAttr;
     for (int i = 0; i < 10; ++i) {
       gfx.setPalette(attr, 6);
       con.delaySeconds(0.2);
@@ -200,9 +181,7 @@ void showJourneyBoard(Game& g) {
   }
 
   for (int p = 1; p <= s.playerCount; ++p) drawToken(g, p);
-  bool won = false;
-  for (int p = 1; p <= kMaxPlayers; ++p) won = won || s.players[p].journeySquare == 20;
-  if (won) announceWinner(g);
+  if (step.won) announceWinner(g);
 
   con.delaySeconds(2);
   con.moveCursor(25, 33);
