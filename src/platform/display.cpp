@@ -59,14 +59,19 @@ void Display::reset(ScreenMode mode, std::uint8_t clearAttr) {
 void Display::clear(std::uint8_t clearAttr) {
   text_.fill(Cell{' ', clearAttr});
   for (auto& p : planes_) p.fill(0);
+  changed();
+}
+
+void Display::changed(int firstY, int endY) {
   ++generation_;
+  std::fill(rowGeneration_.begin() + firstY, rowGeneration_.begin() + endY, generation_);
 }
 
 void Display::setCell(int row, int col, Cell c) {
   if (row < 1 || row > kRows || col < 1 || col > kColumns) return;
   text_[index(row, col)] = c;
   if (mode_ == ScreenMode::graphics) drawGlyphToPlanes(row, col, c);
-  ++generation_;
+  changedTextRow(row);
 }
 
 void Display::drawGlyphToPlanes(int row, int col, Cell c) {
@@ -90,7 +95,7 @@ void Display::scrollUp(std::uint8_t clearAttr) {
       std::fill(p.end() - kRowBytes, p.end(), 0);
     }
   }
-  ++generation_;
+  changed();
 }
 
 int Display::pixel(int x, int y) const {
@@ -116,7 +121,7 @@ void Display::setPixel(int x, int y, int attr) {
       planes_[p][at] &= static_cast<std::uint8_t>(~bit);
     }
   }
-  ++generation_;
+  changed(y, y + 1);
 }
 
 void Display::writePlaneByte(int offset, std::uint8_t value) {
@@ -124,73 +129,113 @@ void Display::writePlaneByte(int offset, std::uint8_t value) {
   for (int p = 0; p < 4; ++p) {
     if (planeMask_ & (1 << p)) planes_[p][offset] = value;
   }
-  ++generation_;
+  changed(offset / kPlaneBytesPerRow, offset / kPlaneBytesPerRow + 1);
 }
 
 void Display::setPaletteEntry(int attr, int colour) {
   palette_[attr & 15] = static_cast<std::uint8_t>(colour & 63);
-  ++generation_;
+  changed();
 }
 
 void Display::showCursor(int row, int col) {
+  if (cursorShown_ && cursorRow_ >= 1 && cursorRow_ <= kRows) changedTextRow(cursorRow_);
   cursorShown_ = true;
   cursorRow_ = row;
   cursorCol_ = col;
-  ++generation_;
+  if (row >= 1 && row <= kRows) {
+    changedTextRow(row);
+  } else {
+    ++generation_;
+  }
 }
 
 void Display::hideCursor() {
   if (!cursorShown_) return;
   cursorShown_ = false;
-  ++generation_;
+  if (cursorRow_ >= 1 && cursorRow_ <= kRows) {
+    changedTextRow(cursorRow_);
+  } else {
+    ++generation_;
+  }
+}
+
+std::bitset<kScreenHeight> Display::rowsChangedSince(std::uint64_t since) const {
+  std::bitset<kScreenHeight> rows;
+  for (int y = 0; y < kScreenHeight; ++y) rows[y] = rowGeneration_[y] > since;
+  return rows;
+}
+
+bool Display::blinkShows(Cell c, const std::array<std::uint8_t, 16>& palette) {
+  // A blinking blank, or text in its own background colour, looks alike in both phases; a
+  // screen cleared in a blinking colour must not cost a redraw at every blink.
+  if (!(c.attr & 0x80) || palette[c.attr & 0x0F] == palette[(c.attr >> 4) & 0x07]) return false;
+  const auto& glyph = cp437Font()[c.ch];
+  return std::any_of(glyph.begin(), glyph.end(), [](std::uint8_t bits) { return bits != 0; });
+}
+
+std::bitset<kScreenHeight> Display::blinkingRows() const {
+  std::bitset<kScreenHeight> rows;
+  if (mode_ != ScreenMode::text) return rows;  // the graphics mode shows no cursor, no blinking
+  for (int row = 1; row <= kRows; ++row) {
+    const auto* first = text_.data() + index(row, 1);
+    const bool blinks =
+        (cursorShown_ && cursorRow_ == row) ||
+        std::any_of(first, first + kColumns, [this](Cell c) { return blinkShows(c, palette_); });
+    if (!blinks) continue;
+    for (int y = (row - 1) * kCellHeight; y < row * kCellHeight; ++y) rows[y] = true;
+  }
+  return rows;
 }
 
 bool Display::hasBlinkingContent() const {
   if (mode_ != ScreenMode::text) return false;
-  // A blinking blank, or text in its own background colour, looks alike in both phases; a
-  // screen cleared in a blinking colour must not cost a redraw at every blink.
-  const auto& font = cp437Font();
-  return std::any_of(text_.begin(), text_.end(), [&](Cell c) {
-    if (!(c.attr & 0x80) || palette_[c.attr & 0x0F] == palette_[(c.attr >> 4) & 0x07]) return false;
-    const auto& glyph = font[c.ch];
-    return std::any_of(glyph.begin(), glyph.end(), [](std::uint8_t bits) { return bits != 0; });
-  });
+  return std::any_of(text_.begin(), text_.end(),
+                     [this](Cell c) { return blinkShows(c, palette_); });
 }
 
 void Display::render(std::span<Rgba, kScreenWidth * kScreenHeight> out, bool blinkOn) const {
+  renderRows(out, blinkOn, 0, kScreenHeight);
+}
+
+void Display::renderRows(std::span<Rgba, kScreenWidth * kScreenHeight> out, bool blinkOn,
+                         int firstY, int endY) const {
+  firstY = std::clamp(firstY, 0, kScreenHeight);
+  endY = std::clamp(endY, firstY, kScreenHeight);
   if (mode_ == ScreenMode::text) {
-    renderText(out, blinkOn);
+    renderText(out, blinkOn, firstY, endY);
   } else {
-    renderGraphics(out);
+    renderGraphics(out, firstY, endY);
   }
 }
 
-void Display::renderText(std::span<Rgba, kScreenWidth * kScreenHeight> out, bool blinkOn) const {
+void Display::renderText(std::span<Rgba, kScreenWidth * kScreenHeight> out, bool blinkOn,
+                         int firstY, int endY) const {
   std::array<Rgba, 16> colours{};
   for (int i = 0; i < 16; ++i) colours[i] = egaColour(palette_[i]);
   const auto& font = cp437Font();
-  for (int row = 0; row < kRows; ++row) {
-    for (int col = 0; col < kColumns; ++col) {
+  for (int y = firstY; y < endY; ++y) {
+    const int row = y / kCellHeight;
+    const int r = y % kCellHeight;
+    Rgba* dst = out.data() + y * kScreenWidth;
+    for (int col = 0; col < kColumns; ++col, dst += kCellWidth) {
       const Cell c = text_[row * kColumns + col];
       const Rgba bg = colours[(c.attr >> 4) & 0x07];
       const Rgba fg = (c.attr & 0x80) && !blinkOn ? bg : colours[c.attr & 0x0F];
       const bool cursorHere =
           cursorShown_ && blinkOn && row + 1 == cursorRow_ && col + 1 == cursorCol_;
-      Rgba* dst = out.data() + row * kCellHeight * kScreenWidth + col * kCellWidth;
-      for (int r = 0; r < kCellHeight; ++r, dst += kScreenWidth) {
-        // The PC's cursor is an underline on the cell's last two scan lines but one.
-        const std::uint8_t bits = cursorHere && (r == 11 || r == 12) ? 0xFF : font[c.ch][r];
-        for (int i = 0; i < 8; ++i) dst[i] = bits & (0x80 >> i) ? fg : bg;
-      }
+      // The PC's cursor is an underline on the cell's last two scan lines but one.
+      const std::uint8_t bits = cursorHere && (r == 11 || r == 12) ? 0xFF : font[c.ch][r];
+      for (int i = 0; i < 8; ++i) dst[i] = bits & (0x80 >> i) ? fg : bg;
     }
   }
 }
 
-void Display::renderGraphics(std::span<Rgba, kScreenWidth * kScreenHeight> out) const {
+void Display::renderGraphics(std::span<Rgba, kScreenWidth * kScreenHeight> out, int firstY,
+                             int endY) const {
   std::array<Rgba, 16> colours{};
   for (int i = 0; i < 16; ++i) colours[i] = egaColour(palette_[i]);
-  Rgba* dst = out.data();
-  for (int at = 0; at < kPlaneSize; ++at, dst += 8) {
+  Rgba* dst = out.data() + firstY * kScreenWidth;
+  for (int at = firstY * kPlaneBytesPerRow; at < endY * kPlaneBytesPerRow; ++at, dst += 8) {
     const std::uint64_t attrs = kSpread[planes_[0][at]] | (kSpread[planes_[1][at]] << 1) |
                                 (kSpread[planes_[2][at]] << 2) | (kSpread[planes_[3][at]] << 3);
     for (int i = 0; i < 8; ++i) dst[i] = colours[(attrs >> (8 * i)) & 0x0F];

@@ -4,6 +4,7 @@
 // graphics services decide what to write.
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <span>
 
@@ -75,14 +76,28 @@ class Display {
   // text and of the cursor.
   void render(std::span<Rgba, kScreenWidth * kScreenHeight> out, bool blinkOn) const;
 
+  // Only the pixel rows [firstY, endY) of render's picture.
+  void renderRows(std::span<Rgba, kScreenWidth * kScreenHeight> out, bool blinkOn, int firstY,
+                  int endY) const;
+
   // Bumped on every change, so a host redraws only when something changed.
   std::uint64_t generation() const { return generation_; }
+  // The pixel rows that changed after generation `since`: a host redraws only those.
+  std::bitset<kScreenHeight> rowsChangedSince(std::uint64_t since) const;
+  // The pixel rows whose picture differs between the blink phases.
+  std::bitset<kScreenHeight> blinkingRows() const;
 
  private:
   static int index(int row, int col) { return (row - 1) * kColumns + (col - 1); }
   void drawGlyphToPlanes(int row, int col, Cell c);
-  void renderText(std::span<Rgba, kScreenWidth * kScreenHeight> out, bool blinkOn) const;
-  void renderGraphics(std::span<Rgba, kScreenWidth * kScreenHeight> out) const;
+  static bool blinkShows(Cell c, const std::array<std::uint8_t, 16>& palette);
+  // A change to pixel rows [firstY, endY): the next generation, stamped on those rows.
+  void changed(int firstY = 0, int endY = kScreenHeight);
+  void changedTextRow(int row) { changed((row - 1) * kCellHeight, row * kCellHeight); }
+  void renderText(std::span<Rgba, kScreenWidth * kScreenHeight> out, bool blinkOn, int firstY,
+                  int endY) const;
+  void renderGraphics(std::span<Rgba, kScreenWidth * kScreenHeight> out, int firstY,
+                      int endY) const;
 
   ScreenMode mode_ = ScreenMode::text;
   std::array<Cell, kColumns * kRows> text_{};
@@ -93,6 +108,7 @@ class Display {
   int cursorRow_ = 1;
   int cursorCol_ = 1;
   std::uint64_t generation_ = 0;
+  std::array<std::uint64_t, kScreenHeight> rowGeneration_{};  // when each pixel row last changed
 };
 
 }  // namespace bq

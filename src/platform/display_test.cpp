@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bitset>
 #include <vector>
 
 namespace bq {
@@ -48,6 +49,70 @@ TEST(Display, GenerationChangesOnlyWithTheScreen) {
   EXPECT_EQ(d.generation(), g);
   d.setCell(5, 5, Cell{'x', 0x07});
   EXPECT_GT(d.generation(), g);
+}
+
+// The pixel rows [first, end) as a set.
+std::bitset<kScreenHeight> rowsOf(int first, int end) {
+  std::bitset<kScreenHeight> rows;
+  for (int y = first; y < end; ++y) rows[y] = true;
+  return rows;
+}
+
+TEST(Display, KnowsWhichPixelRowsChanged) {
+  Display d;
+  auto since = d.generation();
+  d.setCell(3, 10, Cell{'x', 0x07});
+  EXPECT_EQ(d.rowsChangedSince(since), rowsOf(28, 42));
+  since = d.generation();
+  d.showCursor(5, 1);
+  d.showCursor(6, 1);  // the cursor leaves row 5
+  EXPECT_EQ(d.rowsChangedSince(since), rowsOf(56, 84));
+  since = d.generation();
+  d.reset(ScreenMode::graphics, 0);
+  EXPECT_EQ(d.rowsChangedSince(since), rowsOf(0, kScreenHeight));
+  since = d.generation();
+  d.setPixel(5, 200, 3);
+  d.writePlaneByte(80 * 201 + 4, 0xFF);
+  EXPECT_EQ(d.rowsChangedSince(since), rowsOf(200, 202));
+  since = d.generation();
+  d.setPaletteEntry(3, 9);
+  EXPECT_EQ(d.rowsChangedSince(since), rowsOf(0, kScreenHeight));
+  EXPECT_TRUE(d.rowsChangedSince(d.generation()).none());
+}
+
+TEST(Display, BlinkingRowsAreThoseOfVisibleBlinkingCellsAndTheCursor) {
+  Display d;
+  d.setCell(2, 5, Cell{'x', 0x8C});
+  d.setCell(4, 5, Cell{' ', 0x8C});  // a blinking blank cannot be seen blinking
+  d.showCursor(7, 1);
+  EXPECT_EQ(d.blinkingRows(), rowsOf(14, 28) | rowsOf(84, 98));
+  d.reset(ScreenMode::graphics, 0);  // no cursor and no blinking in the graphics mode
+  d.showCursor(7, 1);
+  EXPECT_TRUE(d.blinkingRows().none());
+}
+
+TEST(Display, RenderingSomeRowsDrawsWhatTheWholeFrameHasThere) {
+  for (const ScreenMode mode : {ScreenMode::text, ScreenMode::graphics}) {
+    Display d;
+    d.reset(mode, 0x17);
+    for (int c = 1; c <= kColumns; ++c) d.setCell(9, c, Cell{static_cast<std::uint8_t>(c), 0x8E});
+    d.showCursor(9, 3);
+    d.setPixel(100, 130, 12);
+    for (const bool blinkOn : {true, false}) {
+      std::vector<Rgba> whole(kScreenWidth * kScreenHeight);
+      std::vector<Rgba> part(kScreenWidth * kScreenHeight, 0x12345678);
+      d.render(std::span<Rgba, kScreenWidth * kScreenHeight>(whole.data(), whole.size()), blinkOn);
+      d.renderRows(std::span<Rgba, kScreenWidth * kScreenHeight>(part.data(), part.size()), blinkOn,
+                   115, 131);
+      for (int y = 0; y < kScreenHeight; ++y) {
+        const bool drawn = y >= 115 && y < 131;
+        for (int x = 0; x < kScreenWidth; ++x) {
+          const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth + x;
+          ASSERT_EQ(part[at], drawn ? whole[at] : Rgba{0x12345678}) << x << "," << y;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
