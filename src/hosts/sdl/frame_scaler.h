@@ -1,0 +1,88 @@
+#pragma once
+// The emulated screen scaled to the window in one pass, looking as it did on a PC monitor: the
+// 640x350 picture enlarged by the smallest whole factor that reaches the window, then sampled
+// smoothly at the window's pixels. Pixels stay sharp; only where a window pixel falls across
+// the seam of two source pixels are they blended. For a 4:3 window at a multiple of 640 wide
+// the columns are whole copies, and only rows are blended. No SDL here: the window host hands
+// it the window's own pixels.
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/display.h"
+
+namespace bq {
+
+// The window's 32-bit pixels: where each 8-bit channel sits, and the bits always set (alpha).
+struct PixelLayout {
+  int redShift = 16;
+  int greenShift = 8;
+  int blueShift = 0;
+  std::uint32_t opaque = 0;
+};
+
+// One window pixel along an axis takes from two neighbouring source pixels, `weight` 256ths of
+// the second.
+struct Tap {
+  std::uint16_t first = 0;
+  std::uint16_t second = 0;
+  std::uint16_t weight = 0;
+};
+
+// The taps of `target` window pixels over `source` pixels: the source enlarged `factor` times
+// (the smallest whole factor reaching the target), sampled at the window pixels' centres.
+std::vector<Tap> axisTaps(int source, int target);
+
+// Two packed pixels blended channel by channel, each (a * (256 - w) + b * w + 128) / 256.
+inline std::uint32_t blendPixels(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+  const std::uint32_t keep = 256 - w;
+  const std::uint32_t lowPair =
+      (((a & 0x00FF00FFU) * keep + (b & 0x00FF00FFU) * w + 0x00800080U) >> 8) & 0x00FF00FFU;
+  const std::uint32_t highPair =
+      ((((a >> 8) & 0x00FF00FFU) * keep + ((b >> 8) & 0x00FF00FFU) * w + 0x00800080U) >> 8) &
+      0x00FF00FFU;
+  return lowPair | (highPair << 8);
+}
+
+// An emulated screen's pixel (bytes R, G, B, A) in the window's layout.
+std::uint32_t toLayout(Rgba pixel, const PixelLayout& layout);
+
+using ScreenPixels = std::span<const Rgba, kScreenWidth * kScreenHeight>;
+
+class FrameScaler {
+ public:
+  // The picture fills width x height window pixels.
+  FrameScaler(int width, int height, PixelLayout layout);
+
+  int width() const { return static_cast<int>(columns_.size()); }
+  int height() const { return static_cast<int>(rows_.size()); }
+  // True when window row y shows any of the source rows.
+  bool showsAny(int y, const std::bitset<kScreenHeight>& sourceRows) const {
+    return sourceRows[rows_[y].first] || sourceRows[rows_[y].second];
+  }
+  // Draws window rows [firstY, endY) into `target`, the picture's top-left pixel in rows of
+  // `pitch` bytes.
+  void scale(ScreenPixels source, std::uint8_t* target, int pitch, int firstY, int endY);
+  // Draws window row y into `out`, width() pixels; call sourceChanged first when the source
+  // picture changed since the last row drawn.
+  void sourceChanged() { scaledSource_ = {-1, -1}; }
+  void scaleRow(ScreenPixels source, std::uint32_t* out, int y);
+
+ private:
+  const std::uint32_t* scaledRow(ScreenPixels source, int sourceRow);
+
+  PixelLayout layout_;
+  std::vector<Tap> columns_;
+  std::vector<Tap> rows_;
+  bool wholeColumns_ = false;  // every column a copy of one source pixel
+  // The two source rows last scaled across, in the window's layout.
+  std::array<std::vector<std::uint32_t>, 2> scaled_;
+  std::array<int, 2> scaledSource_{-1, -1};
+  int nextSlot_ = 0;
+  std::array<std::uint32_t, kScreenWidth> converted_{};
+};
+
+}  // namespace bq

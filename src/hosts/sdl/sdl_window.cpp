@@ -1,0 +1,135 @@
+#include "hosts/sdl/sdl_window.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "platform/console.h"
+
+namespace bq {
+
+namespace {
+
+constexpr int kPreferredWidth = 1280;
+constexpr int kPreferredHeight = 960;
+constexpr int kMinimumWidth = 320;
+constexpr int kMinimumHeight = 240;
+
+[[noreturn]] void fail(const std::string& why) {
+  throw FatalError("cannot open a window: " + why);
+}
+
+// Chooses SDL's video driver and how it draws, before SDL starts.
+void chooseDriver() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  // Without a display SDL would fall back to an offscreen driver and run the game unseen.
+  // SDL_VIDEODRIVER still has the last word.
+  if (!std::getenv("SDL_VIDEODRIVER")) {
+    if (!x11 && !wayland)
+      fail("no display to show it on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "x11,wayland" : x11 ? "x11" : "wayland");
+  }
+  // A quiz waits for its players: let the screen saver and the compositor work as usual.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // The host writes the window's pixels itself: no OpenGL behind the window's surface, which
+  // would cost 80 MB under a software OpenGL for a few frames a second.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
+// What SDL_Init starts, once the driver is chosen.
+Uint32 videoOnChosenDriver() {
+  chooseDriver();
+  return SDL_INIT_VIDEO;
+}
+
+std::string displayNames() {
+  std::string names;
+  if (const char* x11 = std::getenv("DISPLAY")) names += std::string(" (DISPLAY=") + x11 + ")";
+  if (const char* wl = std::getenv("WAYLAND_DISPLAY"))
+    names += std::string(" (WAYLAND_DISPLAY=") + wl + ")";
+  return names;
+}
+
+}  // namespace
+
+SDL_Rect fitFourByThree(int width, int height) {
+  int w = width;
+  int h = width * 3 / 4;
+  if (h > height) {
+    h = height;
+    w = height * 4 / 3;
+  }
+  return {(width - w) / 2, (height - h) / 2, w, h};
+}
+
+SdlWindow::SdlWindow() : video_(videoOnChosenDriver()) {
+  if (!video_.started()) fail(SDL_GetError() + displayNames());
+  // The game has no use for the mouse; its movements should not wake a waiting game.
+  for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL}) {
+    SDL_EventState(type, SDL_IGNORE);
+  }
+  createWindow();
+  updateRefresh();
+  SDL_StartTextInput();
+}
+
+// The window as the player first sees it: 4:3, as large as the desktop allows up to 1280x960.
+void SdlWindow::createWindow() {
+  usable_ = {0, 0, kPreferredWidth, kPreferredHeight};
+  if (SDL_GetDisplayUsableBounds(0, &usable_) != 0)
+    usable_ = {0, 0, kPreferredWidth, kPreferredHeight};
+  const SDL_Rect size =
+      fitFourByThree(std::min(usable_.w, kPreferredWidth), std::min(usable_.h, kPreferredHeight));
+  window_.reset(
+      SDL_CreateWindow("Bible Quiz", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
+  if (!window_) fail(SDL_GetError());
+  SDL_SetWindowMinimumSize(get(), kMinimumWidth, kMinimumHeight);
+}
+
+void SdlWindow::showOnce() {
+  if (shown_) return;
+  shown_ = true;
+  SDL_ShowWindow(get());
+  fitBorders();
+}
+
+// Once shown, the window manager's borders are known: shrink the window if they would push it
+// off the desktop.
+void SdlWindow::fitBorders() {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(get(), &w, &h);
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(get(), &top, &left, &bottom, &right) != 0) return;
+  if (w + left + right <= usable_.w && h + top + bottom <= usable_.h) return;
+  const SDL_Rect fitted = fitFourByThree(std::min(usable_.w - left - right, kPreferredWidth),
+                                         std::min(usable_.h - top - bottom, kPreferredHeight));
+  if (fitted.w >= kMinimumWidth) {
+    SDL_SetWindowSize(get(), fitted.w, fitted.h);
+    SDL_SetWindowPosition(get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+}
+
+bool SdlWindow::drawable() const {
+  return !shown_ || !(SDL_GetWindowFlags(get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+}
+
+void SdlWindow::toggleFullScreen() {
+  const bool full = SDL_GetWindowFlags(get()) & SDL_WINDOW_FULLSCREEN;
+  SDL_SetWindowFullscreen(get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SdlWindow::updateRefresh() {
+  SDL_DisplayMode mode{};
+  int hz = 0;
+  const int index = SDL_GetWindowDisplayIndex(get());
+  if (index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0) hz = mode.refresh_rate;
+  if (hz <= 0) hz = 60;
+  refreshInterval_ = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(1.0 / hz));
+}
+
+}  // namespace bq
