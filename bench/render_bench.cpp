@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "hosts/scripted/scripted_host.h"
+#include "hosts/sdl/frame_scaler.h"
 #include "platform/platform.h"
 
 namespace bq {
@@ -61,6 +63,55 @@ void frameCopyFloor(benchmark::State& state) {
   }
 }
 BENCHMARK(frameCopyFloor);
+
+// The sizes the window is measured at: 640x480, 1280x960, 1920x1440 and full screen at
+// 2560x1440 (its picture 1920x1440 between black bars).
+void windowSizes(benchmark::internal::Benchmark* b) {
+  b->Args({640, 480})->Args({1280, 960})->Args({1920, 1440})->Args({2560, 1440});
+}
+
+// A changed full frame as the window draws it: the screen rendered, the bars cleared and the
+// picture scaled into a buffer the window's size and layout.
+void windowFrame(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  BenchPc b;
+  b.pc.graphics.setScreenMode(ScreenMode::graphics);
+  for (int i = 0; i < 16; ++i) b.pc.graphics.fillBox(i * 40, 0, i * 40 + 39, 349, i);
+  Frame screen(kScreenWidth * kScreenHeight);
+  std::vector<std::uint32_t> window(static_cast<std::size_t>(width) * height);
+  const int areaH = std::min(height, width * 3 / 4);
+  const int areaW = areaH * 4 / 3;
+  const int left = (width - areaW) / 2;
+  const int top = (height - areaH) / 2;
+  FrameScaler scaler(areaW, areaH, PixelLayout{});
+  for (auto _ : state) {
+    b.pc.display.render(view(screen), true);
+    // The bars, as the window clears them on a full redraw.
+    std::fill(window.begin(), window.begin() + top * width, 0);
+    std::fill(window.end() - (height - top - areaH) * width, window.end(), 0);
+    for (int y = top; y < top + areaH; ++y) {
+      std::fill_n(window.begin() + y * width, left, 0);
+      std::fill_n(window.begin() + y * width + left + areaW, width - left - areaW, 0);
+    }
+    scaler.scale(ScreenPixels(screen.data(), screen.size()),
+                 reinterpret_cast<std::uint8_t*>(window.data() + top * width + left), width * 4, 0,
+                 areaH);
+    benchmark::DoNotOptimize(window.data());
+  }
+}
+BENCHMARK(windowFrame)->Apply(windowSizes);
+
+// The floor beside it: a plain copy of a frame of the window's size.
+void windowFrameCopy(benchmark::State& state) {
+  const auto pixels = static_cast<std::size_t>(state.range(0) * state.range(1));
+  std::vector<std::uint32_t> src(pixels, 0x11223344), dst(pixels);
+  for (auto _ : state) {
+    std::memcpy(dst.data(), src.data(), pixels * sizeof(std::uint32_t));
+    benchmark::DoNotOptimize(dst.data());
+  }
+}
+BENCHMARK(windowFrameCopy)->Apply(windowSizes);
 
 void fullScreenFloodFill(benchmark::State& state) {
   BenchPc b;

@@ -1,14 +1,17 @@
 // The game in its real window, timed from inside: the same game code and window host as the
 // game, with every frame the host presents passing through here first (the link wraps
-// SDL_RenderPresent), so the times end when a frame has gone to the display.
+// SDL_UpdateWindowSurfaceRects), so the times end when a frame has gone to the display.
 //
-//   bq-window-bench startup   runs the game and exits at the title's first frame, printing
-//                             the milliseconds from main to the window being open, to the
-//                             title drawn and to its frame: "window MS title MS frame MS";
-//                             hyperfine times it from the start of the process.
-//   bq-window-bench keys      plays a gameboard game by sending key events to the window and
-//                             prints, for each key, the time to the frame that shows it:
-//                             "key LABEL MILLISECONDS", one a line.
+//   bq-window-bench startup        runs the game and exits at the title's first frame,
+//                                  printing the milliseconds from main to the window being
+//                                  open, to the title drawn and to its frame:
+//                                  "window MS title MS frame MS"; hyperfine times it from the
+//                                  start of the process.
+//   bq-window-bench keys [SIZE]    plays a gameboard game by sending key events to the window
+//                                  and prints, for each key, the time to the frame that shows
+//                                  it: "key LABEL MILLISECONDS", one a line, then the peak
+//                                  resident size: "memory KIB". SIZE is WIDTHxHEIGHT, the
+//                                  window's size from its first frame on, or "fullscreen".
 // Run it in the game's data folder.
 
 #include <SDL.h>
@@ -19,6 +22,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -63,9 +67,28 @@ struct Watch {
   std::optional<std::uint64_t> answerGeneration;
   std::optional<double> latencyMs;
   bool ended = false;
+  // The window's size asked for, and whether its frames have it yet.
+  std::optional<std::pair<int, int>> wantedSize;
+  bool wantFullScreen = false;
+  bool sizeRequested = false;
+  bool sized = true;
 };
 
 Watch watch;
+
+// The peak resident size of this process so far, in KiB.
+long peakResidentKib() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  long value = -1;
+  while (status >> key) {
+    if (key == "VmHWM:") {
+      status >> value;
+      break;
+    }
+  }
+  return value;
+}
 
 // A host that passes everything to the window host and notes when the game waits.
 class WatchingHost : public Host {
@@ -106,7 +129,27 @@ class WatchingHost : public Host {
   Host& inner_;
 };
 
-void presented() {
+// Puts the window at the size asked for, after its first frame, and notes when a frame has it.
+void sizeWindow(SDL_Window* window) {
+  if (!watch.sizeRequested) {
+    watch.sizeRequested = true;
+    if (watch.wantFullScreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (watch.wantedSize)
+      SDL_SetWindowSize(window, watch.wantedSize->first, watch.wantedSize->second);
+    return;
+  }
+  int w = 0, h = 0;
+  SDL_GetWindowSizeInPixels(window, &w, &h);
+  SDL_Rect bounds{};
+  if (watch.wantFullScreen &&
+      SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) == 0) {
+    watch.sized = w == bounds.w && h == bounds.h;
+  } else if (watch.wantedSize) {
+    watch.sized = w == watch.wantedSize->first && h == watch.wantedSize->second;
+  }
+}
+
+void presented(SDL_Window* window) {
   const auto now = Clock::now();
   if (watch.startupMode) {
     if (!watch.titleDrawn) return;
@@ -117,6 +160,7 @@ void presented() {
   }
   {
     std::lock_guard<std::mutex> hold(watch.lock);
+    if (!watch.sized || !watch.sizeRequested) sizeWindow(window);
     watch.presentedGeneration = watch.display->generation();
     watch.presentedAt = now;
     if (watch.keyOut && watch.answerGeneration &&
@@ -201,7 +245,8 @@ void sendKeys(const std::vector<KeyStep>& steps) {
   for (const KeyStep& step : steps) {
     std::unique_lock<std::mutex> hold(watch.lock);
     auto ready = [] {
-      return watch.ended || (watch.atKeyWait && watch.presentedGeneration == watch.waitGeneration);
+      return watch.ended ||
+             (watch.atKeyWait && watch.sized && watch.presentedGeneration == watch.waitGeneration);
     };
     for (;;) {
       watch.changed.wait(hold, ready);
@@ -238,8 +283,18 @@ void sendKeys(const std::vector<KeyStep>& steps) {
   push({"results to the end", SDL_SCANCODE_SPACE, SDLK_SPACE, " "}, true);
 }
 
-int run(bool startup) {
+int run(bool startup, const std::string& size) {
   watch.startupMode = startup;
+  int w = 0, h = 0;
+  if (size == "fullscreen") {
+    watch.wantFullScreen = true;
+    watch.sized = false;
+  } else if (std::sscanf(size.c_str(), "%dx%d", &w, &h) == 2) {
+    watch.wantedSize = std::pair{w, h};
+    watch.sized = false;
+  } else {
+    watch.sizeRequested = true;  // the window as it opens
+  }
   SdlHost window;
   watch.windowOpenMs = msSince(watch.mainStart);
   WatchingHost host(window);
@@ -261,6 +316,7 @@ int run(bool startup) {
   }
   watch.changed.notify_all();
   if (sender.joinable()) sender.join();
+  if (!startup) std::printf("memory %ld\n", peakResidentKib());
   return status;
 }
 
@@ -268,21 +324,26 @@ int run(bool startup) {
 }  // namespace bq
 
 // NOLINTBEGIN(bugprone-reserved-identifier,readability-identifier-naming)
-extern "C" void __real_SDL_RenderPresent(SDL_Renderer* renderer);
-extern "C" void __wrap_SDL_RenderPresent(SDL_Renderer* renderer) {
-  __real_SDL_RenderPresent(renderer);
-  if (bq::watch.display) bq::presented();
+extern "C" int __real_SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects,
+                                                   int count);
+extern "C" int __wrap_SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects,
+                                                   int count) {
+  const int status = __real_SDL_UpdateWindowSurfaceRects(window, rects, count);
+  if (bq::watch.display) bq::presented(window);
+  return status;
 }
 // NOLINTEND(bugprone-reserved-identifier,readability-identifier-naming)
 
 int main(int argc, char** argv) {
-  const std::string mode = argc == 2 ? argv[1] : "";
-  if (mode != "startup" && mode != "keys") {
-    std::fprintf(stderr, "usage: bq-window-bench startup|keys   (in the game's data folder)\n");
+  const std::string mode = argc >= 2 ? argv[1] : "";
+  if ((mode != "startup" || argc != 2) && (mode != "keys" || argc > 3)) {
+    std::fprintf(stderr,
+                 "usage: bq-window-bench startup | keys [WIDTHxHEIGHT|fullscreen]   (in the "
+                 "game's data folder)\n");
     return 2;
   }
   try {
-    return bq::run(mode == "startup");
+    return bq::run(mode == "startup", argc == 3 ? argv[2] : "");
   } catch (const bq::FatalError& e) {
     std::fprintf(stderr, "bq-window-bench: %s\n", e.what());
     return 1;

@@ -213,19 +213,22 @@ void Display::renderText(std::span<Rgba, kScreenWidth * kScreenHeight> out, bool
   std::array<Rgba, 16> colours{};
   for (int i = 0; i < 16; ++i) colours[i] = egaColour(palette_[i]);
   const auto& font = cp437Font();
-  for (int y = firstY; y < endY; ++y) {
-    const int row = y / kCellHeight;
-    const int r = y % kCellHeight;
-    Rgba* dst = out.data() + y * kScreenWidth;
-    for (int col = 0; col < kColumns; ++col, dst += kCellWidth) {
+  for (int row = firstY / kCellHeight; row * kCellHeight < endY; ++row) {
+    const int top = row * kCellHeight;
+    const int firstLine = std::max(firstY - top, 0);
+    const int endLine = std::min(endY - top, kCellHeight);
+    for (int col = 0; col < kColumns; ++col) {
       const Cell c = text_[row * kColumns + col];
       const Rgba bg = colours[(c.attr >> 4) & 0x07];
       const Rgba fg = (c.attr & 0x80) && !blinkOn ? bg : colours[c.attr & 0x0F];
       const bool cursorHere =
           cursorShown_ && blinkOn && row + 1 == cursorRow_ && col + 1 == cursorCol_;
-      // The PC's cursor is an underline on the cell's last two scan lines but one.
-      const std::uint8_t bits = cursorHere && (r == 11 || r == 12) ? 0xFF : font[c.ch][r];
-      for (int i = 0; i < 8; ++i) dst[i] = bits & (0x80 >> i) ? fg : bg;
+      Rgba* dst = out.data() + (top + firstLine) * kScreenWidth + col * kCellWidth;
+      for (int r = firstLine; r < endLine; ++r, dst += kScreenWidth) {
+        // The PC's cursor is an underline on the cell's last two scan lines but one.
+        const std::uint8_t bits = cursorHere && (r == 11 || r == 12) ? 0xFF : font[c.ch][r];
+        for (int i = 0; i < 8; ++i) dst[i] = bits & (0x80 >> i) ? fg : bg;
+      }
     }
   }
 }

@@ -47,8 +47,12 @@ inline std::uint32_t blendPixels(std::uint32_t a, std::uint32_t b, std::uint32_t
   return lowPair | (highPair << 8);
 }
 
-// An emulated screen's pixel (bytes R, G, B, A) in the window's layout.
-std::uint32_t toLayout(Rgba pixel, const PixelLayout& layout);
+// `count` pixels of two rows blended as blendPixels does, with weight w of 1-255.
+void blendRows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out,
+               std::size_t count, std::uint32_t w);
+
+// A row of the emulated screen's pixels (bytes R, G, B, A) in the window's layout.
+void toLayout(const Rgba* in, std::uint32_t* out, std::size_t count, const PixelLayout& layout);
 
 using ScreenPixels = std::span<const Rgba, kScreenWidth * kScreenHeight>;
 
@@ -72,17 +76,21 @@ class FrameScaler {
   void scaleRow(ScreenPixels source, std::uint32_t* out, int y);
 
  private:
+  // A source row scaled across (or, with whole columns, only converted), kept for the next row.
   const std::uint32_t* scaledRow(ScreenPixels source, int sourceRow);
 
   PixelLayout layout_;
   std::vector<Tap> columns_;
   std::vector<Tap> rows_;
-  bool wholeColumns_ = false;  // every column a copy of one source pixel
-  // The two source rows last scaled across, in the window's layout.
+  // The width a whole multiple of the screen's: each source pixel becomes this many columns,
+  // so rows are blended at the source's width and then repeated. 0 otherwise.
+  int columnFactor_ = 0;
+  // The two source rows last scaled, in the window's layout.
   std::array<std::vector<std::uint32_t>, 2> scaled_;
   std::array<int, 2> scaledSource_{-1, -1};
   int nextSlot_ = 0;
   std::array<std::uint32_t, kScreenWidth> converted_{};
+  std::array<std::uint32_t, kScreenWidth> blended_{};
 };
 
 }  // namespace bq
