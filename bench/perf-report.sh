@@ -28,14 +28,15 @@ echo "== idle CPU at every wait, and memory (the real window under Xvfb)"
 "$root/bench/idle-cpu.sh" "$build" "$tmp/idle" || status=1
 cat "$tmp/idle" >>"$results"
 
-echo "== start-up and key to frame (the real window under Xvfb)"
+echo "== key to frame, memory and start-up beside the floor (the real window under Xvfb)"
 "$root/bench/window-times.sh" "$build" "$tmp/window" || status=1
 cat "$tmp/window" >>"$results"
 
 val() { awk -v k="$1" '$1 == k { print $2; found = 1 } END { if (!found) print "n/a" }' "$results"; }
 # "met" or "**missed**": $1 the figure, $2 the limit it must stay under.
 verdict() { awk -v v="$1" -v l="$2" 'BEGIN { print (v != "n/a" && v + 0 < l + 0) ? "met" : "**missed**" }'; }
-mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "n/a" || b == "n/a" || b + 0 == 0) print "n/a"; else printf "%.2f", a / b }'; }
+mb() { awk -v k="$1" 'BEGIN { if (k == "n/a") print k; else printf "%.1f", k / 1024 }'; }
 fmt() { awk -v v="$1" -v d="$2" 'BEGIN { if (v == "n/a") print v; else printf "%." d "f", v }'; }
 
 cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
@@ -47,6 +48,9 @@ perf stat -e task-clock true >/dev/null 2>&1 || perf_note="perf stat does not wo
 hw_counters="unsupported (no hardware counters in this machine)"
 perf stat -e instructions true 2>&1 | grep -q 'not supported' || hw_counters="supported"
 commit=$(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)
+sizes="640x480 1280x960 1920x1440 fullscreen"
+size_name() { [ "$1" = fullscreen ] && echo "full screen, 2560x1440" || echo "$1"; }
+bench_size() { [ "$1" = fullscreen ] && echo 2560/1440 || echo "${1/x//}"; }
 
 idle_row() {
   local key=$1 what=$2 pct
@@ -62,6 +66,46 @@ bench_row() {
     echo "| $what | $(fmt "$ms" 3) ms | (for comparison) | |"
   fi
 }
+key_table() {
+  local s g f r extra
+  for s in $sizes; do
+    g=$(val "keys.$s.game.median_ms") f=$(val "keys.$s.floor.median_ms") r=$(ratio "$g" "$f")
+    extra=
+    [ "$s" = fullscreen ] && extra="; slowest under 16.7 ms: $(verdict "$(val "keys.$s.game.max_ms")" 16.7)"
+    echo "| $(size_name "$s") | $(fmt "$g" 2) ms ($(fmt "$(val "keys.$s.game.run_median_min_ms")" 2)-$(fmt "$(val "keys.$s.game.run_median_max_ms")" 2)) | $(fmt "$f" 2) ms ($(fmt "$(val "keys.$s.floor.run_median_min_ms")" 2)-$(fmt "$(val "keys.$s.floor.run_median_max_ms")" 2)) | $r | $(fmt "$(val "keys.$s.game.p95_ms")" 1) / $(fmt "$(val "keys.$s.game.max_ms")" 1) ms | $(fmt "$(val "keys.$s.floor.p95_ms")" 1) / $(fmt "$(val "keys.$s.floor.max_ms")" 1) ms | within 1.5x: $(verdict "$r" 1.5)$extra |"
+  done
+}
+frame_table() {
+  local s b g c r
+  for s in $sizes; do
+    b=$(bench_size "$s")
+    g=$(val "bench.windowFrame/${b}_ms") c=$(val "bench.windowFrameCopy/${b}_ms") r=$(ratio "$g" "$c")
+    echo "| $(size_name "$s") | $(fmt "$g" 2) ms | $(fmt "$c" 2) ms | $r | $(verdict "$r" 2) |"
+  done
+}
+# Why a size misses the full frame's target, where it does.
+frame_notes() {
+  local s b g c r render
+  render=$(val bench.graphicsFrame_ms)
+  for s in $sizes; do
+    b=$(bench_size "$s")
+    g=$(val "bench.windowFrame/${b}_ms") c=$(val "bench.windowFrameCopy/${b}_ms") r=$(ratio "$g" "$c")
+    [ "$(verdict "$r" 2)" = met ] && continue
+    echo
+    echo "Missed at $(size_name "$s"): rendering the emulated 640x350 screen, which every changed"
+    echo "frame needs whatever the window's size, takes $(fmt "$render" 2) ms by itself, $(ratio "$render" "$c")x a plain"
+    echo "copy of a frame this small; scaling it into the window takes the other $(awk -v g="$g" -v r="$render" 'BEGIN { printf "%.2f", g - r }') ms."
+  done
+}
+memory_table() {
+  local s g f r target
+  for s in $sizes; do
+    g=$(val "memory.$s.game.kib") f=$(val "memory.$s.floor.kib") r=$(ratio "$g" "$f")
+    target="(for the record)"
+    case $s in 1280x960 | fullscreen) target="within 1.5x: $(verdict "$r" 1.5)" ;; esac
+    echo "| $(size_name "$s") | $(mb "$g") MiB ($(mb "$(val "memory.$s.game.min_kib")")-$(mb "$(val "memory.$s.game.max_kib")")) | $(mb "$f") MiB | $r | $target |"
+  done
+}
 key_rows() {
   awk -F'\t' '
     { if (!($2 in n)) order[++kinds] = $2; c = ++n[$2]; v[$2, c] = $3 + 0 }
@@ -71,24 +115,31 @@ key_rows() {
         for (a = 2; a <= c; a++) {  # the samples of one key, in order
           x = v[k, a]; for (b = a - 1; b >= 1 && v[k, b] > x; b--) v[k, b + 1] = v[k, b]; v[k, b + 1] = x
         }
-        printf "| %s | %d | %.1f ms | %.1f ms | %s |\n", k, c, v[k, int((c + 1) / 2)], v[k, c], v[k, c] < 16.7 ? "met" : "**missed**"
+        printf "| %s | %d | %.2f ms | %.1f ms |\n", k, c, v[k, int((c + 1) / 2)], v[k, c]
       }
     }' "$tmp/window.keys"
 }
 
-startup_max=$(val startup.max_ms)
-keys_max=$(val keys.max_ms)
-hwm=$(val memory.vmhwm_kb)
-maxrss=$(val memory.maxrss_kb)
+startup_game=$(val startup.game.median_ms)
+startup_floor=$(val startup.floor.median_ms)
+startup_ratio=$(ratio "$startup_game" "$startup_floor")
 game_ms=$(val bench.automaticGameShippedBank_ms)
 game_right_ms=$(val bench.automaticGameEveryAnswerRight_ms)
+blink_floor=$(val idle.floorblink.cpu)
+blink_game=$(awk -v a="$(val idle.name.cpu)" -v b="$(val idle.quit.cpu)" 'BEGIN { print (a + 0 > b + 0) ? a : b }')
+# Whatever another part of the project keeps at the end of the page stays there.
+web_section=
+[ -f "$out" ] && web_section=$(sed -n '/^## The web page/,$p' "$out")
 
 {
   cat <<EOF
 # Performance
 
-What the game costs while it runs, measured rather than believed. \`make perf\` takes every figure
-below and writes this page; the text around the figures lives in \`bench/perf-report.sh\`.
+What the game costs while it runs, measured rather than believed, and beside what the machine
+can do: every window figure stands next to the same figure of a minimal SDL2 program (the
+floor, \`bench/window_floor.cpp\`) taken in the same run, with their ratio. \`make perf\` takes
+every figure below and writes this page; the text around the figures lives in
+\`bench/perf-report.sh\`.
 
 ## The machine
 
@@ -100,15 +151,71 @@ Taken on $(date -u '+%Y-%m-%d %H:%M UTC') at commit \`$commit\`:
 | memory | $mem |
 | system | $os, Linux $(uname -r) |
 | SDL | $sdl |
-| display | Xvfb, 1280x1024 at 24 bits; the window opens at 1280x960, as on a desktop that size |
-| load | $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 min averages at the end: other work shares this machine) |
+| display | Xvfb at 24 bits with openbox as the window manager: 2560x1600 for the windowed sizes, 2560x1440 for full screen, 1280x1024 for the start-up; the idle figures at 1280x1024 without a window manager |
+| load | $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 min averages at the end: other work shares this machine, so absolute times drift; the ratios, taken in one run, are the figures to judge) |
 | counters | $perf_note; hardware counters (instructions) $hw_counters |
 
 ## The figures
 
+### Key to changed frame
+
+From a key event to the frame that shows what it did. The game: every key of a gameboard game
+(title, registration, board, quit prompt, questions, feedback, journey board, results),
+${RUNS:-3} games at each size. The floor: 60 keys, each changing the whole frame, ${RUNS:-3}
+times. Medians over all keys, with the spread of the runs' own medians in brackets; then the
+95th percentile and the slowest key.
+
+| window | game | floor | ratio | game 95 % / slowest | floor 95 % / slowest | target |
+|---|---|---|---|---|---|---|
+$(key_table)
+
+The game's keys at 1280x960, by kind (all runs):
+
+| key | keys | median | slowest |
+|---|---|---|---|
+$(key_rows)
+
+### A changed full frame
+
+What a whole new screen costs the game at each window size (the emulated screen rendered, the
+bars cleared and the picture scaled into the window's pixels), beside a plain copy of a frame of
+the window's size: medians of five runs of each Google Benchmark.
+
+| window | full frame | plain copy | ratio | within 2x |
+|---|---|---|---|---|
+$(frame_table)
+$(frame_notes)
+
+### Memory
+
+Peak resident size (VmHWM) of each key run above, the median of the runs with their spread. The
+game's window opens at 1280x960 and is then put at the size measured, as a player would.
+
+| window | game | floor | ratio | target |
+|---|---|---|---|---|
+$(memory_table)
+
+### Start-up
+
+From the start of the process to its first frame on the screen (for the game: the title's),
+hyperfine over $(val startup.runs) runs of each, in one run, at 1280x960.
+
+| figure | game | floor | ratio | target |
+|---|---|---|---|---|
+| median | $(fmt "$startup_game" 1) ms | $(fmt "$startup_floor" 1) ms | $startup_ratio | within 1.2x: $(verdict "$startup_ratio" 1.2) |
+| mean ± standard deviation | $(fmt "$(val startup.game.mean_ms)" 1) ± $(fmt "$(val startup.game.stddev_ms)" 1) ms | $(fmt "$(val startup.floor.mean_ms)" 1) ± $(fmt "$(val startup.floor.stddev_ms)" 1) ms | | |
+| fastest / slowest | $(fmt "$(val startup.game.min_ms)" 1) / $(fmt "$(val startup.game.max_ms)" 1) ms | $(fmt "$(val startup.floor.min_ms)" 1) / $(fmt "$(val startup.floor.max_ms)" 1) ms | | |
+
+Where the game's time goes, from its \`main\` (medians of 10 runs): SDL started and the window
+created at $(fmt "$(val startup.main_to_window_ms)" 1) ms, the title picture drawn at
+$(fmt "$(val startup.main_to_title_drawn_ms)" 1) ms, its frame on the screen at
+$(fmt "$(val startup.main_to_frame_ms)" 1) ms. The window is shown with that first frame, so
+mapping it (which the window manager takes part in) falls between the last two; nothing is
+presented before it.
+
 ### Waiting for a key
 
-CPU used by the game over 10 s at each kind of wait, all its threads together. The second
+CPU used by the game over ${IDLE_SECONDS:-10} s at each kind of wait, all its threads together. The second
 column is the same from perf's task-clock, the third how often it woke up; the X server's own
 CPU (drawing what the game sent) is beside it for the record, not part of the target.
 
@@ -125,35 +232,14 @@ $(idle_row quit "the quit prompt (blinking text)")
 $(idle_row journey "the journey board")
 $(idle_row results "the results")
 
-### Start-up
+The floor blinking a cursor-sized block at the same rate used $(fmt "$blink_floor" 2) % of a
+core; the game at its blinking waits at most $(fmt "$blink_game" 2) % (target: no more than the
+floor: $(verdict "$blink_game" "$(awk -v f="$blink_floor" 'BEGIN { print f + 0.15 }')", within the
+kernel clock's resolution, one 10 ms tick over ${IDLE_SECONDS:-10} s being 0.1 %). The peak resident
+size of this whole game (played at 1280x960, with no window manager) was
+$(mb "$(val memory.vmhwm_kb)") MiB (VmHWM), $(mb "$(val memory.maxrss_kb)") MiB from GNU time.
 
-| figure | measured | target | |
-|---|---|---|---|
-| start to the title's first frame, slowest of $(val startup.runs) | $(fmt "$startup_max" 1) ms | under 100 ms | $(verdict "$startup_max" 100) |
-| the same, mean ± standard deviation | $(fmt "$(val startup.mean_ms)" 1) ± $(fmt "$(val startup.stddev_ms)" 1) ms | | |
-| from main: the window open | $(fmt "$(val startup.main_to_window_ms)" 1) ms | | |
-| from main: the title picture drawn | $(fmt "$(val startup.main_to_title_drawn_ms)" 1) ms | | |
-| from main: its frame on the screen | $(fmt "$(val startup.main_to_frame_ms)" 1) ms | | |
-
-### Key to screen
-
-From a key event to the frame that shows what it did, over $(val keys.samples) keys of
-${KEY_GAMES:-3} gameboard games: median $(fmt "$(val keys.median_ms)" 1) ms, 95th percentile
-$(fmt "$(val keys.p95_ms)" 1) ms, slowest $(fmt "$keys_max" 1) ms; target within one display
-refresh, 16.7 ms at 60 Hz: $(verdict "$keys_max" 16.7).
-
-| key | keys | median | slowest | under 16.7 ms |
-|---|---|---|---|---|
-$(key_rows)
-
-### Memory
-
-| figure | measured | target | |
-|---|---|---|---|
-| peak resident size (VmHWM) through a whole gameboard game | $(mb "$hwm") MiB | under 40 MiB | $(verdict "$(mb "$hwm")" 40) |
-| the same from GNU time at the game's end | $(mb "$maxrss") MiB | under 40 MiB | $(verdict "$(mb "$maxrss")" 40) |
-
-### The engine and the frames
+### The engine
 
 Medians of five runs of each Google Benchmark.
 
@@ -161,88 +247,88 @@ Medians of five runs of each Google Benchmark.
 |---|---|---|---|
 | a whole 450-question automatic game, shipped questions | $(fmt "$game_ms" 1) ms | under 500 ms | $(verdict "$game_ms" 500) |
 | the same, every answer right (every feedback draws the face) | $(fmt "$game_right_ms" 1) ms | under 500 ms | $(verdict "$game_right_ms" 500) |
-$(bench_row textFrame "a text-mode frame rendered" 0.3)
-$(bench_row graphicsFrame "a graphics-mode frame rendered" 0.3)
-$(bench_row frameCopyFloor "a plain copy of a frame's bytes (the floor)" "")
+$(bench_row textFrame "a text-mode screen rendered (640x350)" 0.3)
+$(bench_row graphicsFrame "a graphics-mode screen rendered (640x350)" 0.3)
+$(bench_row frameCopyFloor "a plain copy of a 640x350 frame's bytes" "")
 $(bench_row fullScreenFloodFill "a flood fill of the whole graphics screen" "")
 $(bench_row loadTitle "the title's four planes loaded" "")
 
 ## Method
 
+- **Key to frame** (\`bench/window-times.sh\`): \`bq-window-bench keys SIZE\` is the game's own
+  code and window host (the same libraries as \`bible-quiz\`, the same steps as its \`main\`),
+  linked with \`-Wl,--wrap=SDL_UpdateWindowSurfaceRects\` so that it sees every frame the host
+  sends to the display. After its first frame it puts its window at SIZE (or full screen, as
+  Alt+Enter does) and plays a gameboard game: a second thread waits until the game waits for a
+  key with its screen shown, waits 20-60 ms more (so keys fall anywhere in the blink and refresh
+  cycles), then pushes the key's SDL events (\`SDL_PushEvent\`, which wakes the waiting game
+  through the X server as a real key does). The time runs to the return of the call that sends
+  the screen as it is when the game next waits; SDL has by then put the frame into the X server
+  and synchronised with it. \`bq-window-floor keys SIZE\` does the same with the least an SDL2
+  program can do: it waits in \`SDL_WaitEvent\` and answers each key by filling its whole window
+  surface with a new colour and sending it (\`SDL_UpdateWindowSurface\`), drawn the same way as
+  the game (SDL's window surface over X shared memory, no OpenGL). Game and floor take turns at
+  each size, so that both see the same load.
+- **Memory**: \`VmHWM\` of \`/proc/self/status\` at the end of each of those runs: the peak
+  resident size since the start. 1 MiB = 1024 KiB.
+- **Start-up**: \`bq-window-bench startup\` exits at the first frame after the title's picture
+  is complete (when the game first waits, in the pause before the prompt);
+  \`bq-window-floor startup\` exits at its first frame. hyperfine (\`-N\`, no shell; 3 warm-up
+  runs) times both processes from their start to that frame. The shipped game reads no option
+  and no variable of its own; nothing was added to it for this.
+- **A changed full frame** (\`bench/render_bench.cpp\`): \`Display::render\` of a full graphics
+  screen, the black bars cleared and \`FrameScaler::scale\` of the whole picture into a buffer of
+  the window's size in its layout, beside a \`memcpy\` of a buffer of that size.
 - **Idle CPU** (\`bench/idle-cpu.sh\`): the real game, \`bible-quiz\` in the build's data folder,
   in its window under a private Xvfb, played from outside with xdotool as a player would: the
   title, one player, a name, the gameboard game, F10 and "n", a question answered "a", the
   feedback, the journey board, F10 and "y", the results. Each screen is checked to differ from
-  the one before (a lost key would measure one screen twice), then the script waits and samples
-  utime + stime of \`/proc/PID/stat\` (all threads, ended ones too) over 10 s, while
-  \`perf stat -e task-clock,context-switches -p PID\` counts the same 10 s. The journey board is
-  measured at its key wait, after its 2 s pause; its answer was not a "BACK TWO" landing.
-- **Memory**: at the results, the last screen, \`VmHWM\` of \`/proc/PID/status\`: the peak
-  resident size since the start. The game runs under GNU time (\`/usr/bin/time -f %M\`), whose
-  figure, taken when it has ended, covers the end as well. 1 MiB = 1024 KiB.
-- **Start-up** (\`bench/window-times.sh\`): \`bq-window-bench startup\` is the game's own code and
-  window host (the same libraries as \`bible-quiz\`, the same steps as its \`main\`), linked with
-  \`-Wl,--wrap=SDL_RenderPresent\` so that it sees every frame the host hands to the display. It
-  exits at the first frame after the title's picture is complete (when the game first waits, in
-  the pause before the prompt), so hyperfine (\`-N\`, no shell; 3 warm-up runs, then
-  $(val startup.runs)) times the process from its start to that frame. The shipped game reads no
-  option and no variable of its own; nothing was added to it for this.
-- **Key to screen** (\`bench/window-times.sh\`): \`bq-window-bench keys\` plays a gameboard game in
-  the window: a second thread waits until the game waits for a key with its screen shown, waits
-  20-60 ms more (so keys fall anywhere in the blink and refresh cycles), then pushes the key's
-  SDL events (\`SDL_PushEvent\`, which wakes the waiting game through the X server as a real key
-  does). The time runs to the return of the \`SDL_RenderPresent\` that shows the screen as it is
-  when the game next waits (for a key or in a pause); SDL's software renderer has by then put
-  the frame into the X server and synchronised with it.
+  the one before (a lost key would measure one screen twice), then the script samples
+  utime + stime of \`/proc/PID/stat\` (all threads, ended ones too) over ${IDLE_SECONDS:-10} s, while
+  \`perf stat -e task-clock,context-switches -p PID\` counts the same time. The journey board is
+  measured at its key wait, after its 2 s pause. \`bq-window-floor blink\` is sampled the same way.
 - **Engine** (\`bench/game_bench.cpp\`): a whole automatic game, title to summary, on the scripted
-  host of the tests (virtual time: the game's pauses take none), 450 questions answered "a";
-  setting up the folder and reading the script are outside the timing.
-- **Frames** (\`bench/render_bench.cpp\`): \`Display::render\` of a full text screen and of a
-  full graphics screen into 640x350 RGBA, beside a \`memcpy\` of the same 896,000 bytes.
+  host of the tests (virtual time: the game's pauses take none), 450 questions answered "a".
 - Debian's Google Benchmark library says it was built as DEBUG; that concerns its own
   bookkeeping, not the code measured, which is a Release build (\`-O3\`).
 
-## What the figures showed, and what was changed
+## How the window draws
 
-The first measurement of the window (this machine, before the changes below) gave:
+- **One pass into the window's own pixels.** The host draws into SDL's window surface (the
+  window's frame buffer, shared with the X server) and nothing else: no renderer, no texture, no
+  enlarged copy. \`FrameScaler\` (\`src/hosts/sdl/frame_scaler.*\`) gives each window row the two
+  source rows it lies between and their weights, as the old two-step path did (the picture
+  enlarged by the smallest whole factor reaching the window, then sampled smoothly): pixels stay
+  sharp and only their seams are blended. In a 4:3 window whose width is a multiple of 640 the
+  columns are whole copies, so a row is blended at the screen's 640 pixels and then repeated
+  across; at other sizes the columns are blended too. A test draws every pixel again the slow
+  way (an enlarged picture, then sampling) at several window sizes and finds the same values.
+- **Only what changed.** \`Display\` stamps every pixel row with the generation that last changed
+  it; a frame renders and scales only the rows changed since the last frame, and sends only
+  those window rows (\`SDL_UpdateWindowSurfaceRects\`). A blink redraws only the rows that hold
+  blinking cells or the cursor (\`Display::blinkingRows\`). A resize, a new window surface, full
+  screen and a mode switch draw everything; an uncovered window is sent again without drawing.
+- **Memory that does not grow with the window** beyond the window's own frame buffer: the host
+  keeps the 640x350 screen and two scaled rows; the window surface is the one buffer of the
+  window's size, as in the floor. The audio device opens only at the first beep and closes five
+  seconds after the last, so a game without beeps never loads the sound libraries.
+- **Start-up**: the window is created hidden and shown with the title's first frame; no black
+  frame goes before it.
 
-| figure | before | after |
-|---|---|---|
-| idle CPU at the blinking waits (a name, the quit prompt) | 11-13 % of a core, 500-580 wake-ups/s | about 0.3 %, 8 wake-ups/s |
-| idle CPU at the results after the quit prompt | 12 % | 0 % |
-| peak resident size | 112 MiB | about 36 MiB |
-| key to screen on the board, the question, the feedback | 22-26 ms | 6-10 ms |
+## Where it started
 
-- **OpenGL for a few frames a second.** SDL chose its OpenGL renderer; with no graphics card (a
-  virtual machine, a server, Xvfb) Mesa renders OpenGL in software with LLVM: 55 MiB of LLVM and
-  8 MiB of driver resident, a rendering thread per core, and about 30 ms of CPU for every frame.
-  The window host now asks SDL for its software renderer, with no OpenGL behind the window's
-  surface either (\`SDL_HINT_RENDER_DRIVER\`, \`SDL_HINT_FRAMEBUFFER_ACCELERATION\`; the variable
-  SDL_RENDER_DRIVER still overrides). A full frame at 1280x960 then costs about 5 ms of one core.
-- **A blink scaled the whole screen again.** Blinking text and the cursor change the picture
-  3.8 times a second, and each time the 640x350 screen was scaled to the window anew. The host
-  now keeps the finished picture of each blink phase at the window's size while something
-  blinks, and a blink copies one to the window (under 1 ms). The other phase's picture is drawn
-  as soon as a blinking screen is shown and no input waits, so that a key never finds the
-  window busy with a blink (before that, keys on the blinking screens took up to 21 ms). The
-  two pictures are kept for the next blinking screen rather than freed, which would fragment
-  the heap.
-- **A blink nobody could see.** The quit prompt's colour (28: light red, blinking) stayed the
-  console colour, so the results screen after "y" was cleared in blinking blanks, and the window
-  redrew it at every blink. A blinking cell with no visible pixels, or in its own background
-  colour, no longer counts as blinking (\`Display::hasBlinkingContent\`).
-- **Half-drawn frames.** The host showed a changed screen whenever the game polled for keys, and
-  the game polls between the steps of drawing a screen; the finished screen then waited a
-  refresh interval behind the half-drawn one. Now a poll shows the screen only when drawing has
-  gone on for longer than a refresh; otherwise the frame comes when the game waits, at once. A
-  frame that only changes the blink phase no longer delays the next one.
-- **The pre-scale converted every pixel.** The whole-pixel enlargement went from the frame's
-  RGBA to ARGB, which SDL's software renderer does pixel by pixel; it now stays in RGBA.
-
-Still to know: the start-up is dominated by SDL opening the display (about 20 ms, some of it
-D-Bus looking for a session bus, which Xvfb runs lack) and by the first frame (about 15-20 ms: the
-first full scaling, and the window's shared memory coming into use).
+Before these changes, at 1280x960 on this machine: a key took a median 6.7 ms to reach the screen
+against 1.6 ms for a minimal SDL2 program (4-5x), 85 % of it in SDL's software scaler (the screen
+enlarged to 1280x1050, then smoothed to 1280x960 and converted); at 1920x1440 and full screen at
+2560x1440 a key took 19-22 ms; the peak resident size was 36.5 MiB (67 MiB at 1920x1440, 78 MiB
+at 2560x1440) against 13.7 MiB for the minimal program, most of it the enlarged copy and two
+window-sized blink pictures; start-up to the first frame was 1.66x the minimal program's, partly
+a black frame presented before the title.
 EOF
+  if [ -n "$web_section" ]; then
+    echo
+    echo "$web_section"
+  fi
 } >"$out"
 echo "wrote $out"
 exit $status

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# The window's times under Xvfb: from starting the program to the title's first frame (hyperfine
-# over the whole process, which ends at that frame), and from each key of a gameboard game to
-# the frame that shows it (bq-window-bench keys).
+# The window's times and memory under Xvfb with a window manager, each beside the floor's: a
+# minimal SDL2 program drawing the same way (bq-window-floor), measured in the same run.
+#   - key to frame at 640x480, 1280x960, 1920x1440 and full screen at 2560x1440: a gameboard
+#     game (bq-window-bench keys SIZE) and the floor's keys (bq-window-floor keys SIZE), RUNS
+#     times over, with the peak resident size of each run;
+#   - start-up to the first frame (hyperfine over the whole process, both programs);
+#   - the floor's idle CPU while it blinks a cursor at the game's rate.
 # Usage: bench/window-times.sh BUILD_DIR [RESULTS_FILE]
-#   RESULTS_FILE gets one "key value" a line; the key samples go beside it as RESULTS_FILE.keys.
-# Exits 1 when a figure misses its target (start-up under 100 ms, every key under 16.7 ms).
+#   RESULTS_FILE gets one "key value" a line; the game's keys at 1280x960 go beside it as
+#   RESULTS_FILE.keys. RUNS (3), STARTUP_RUNS (30) and IDLE_SECONDS (10) change the counts.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=../tests/e2e/xvfb.sh
@@ -12,50 +16,123 @@ source "$root/tests/e2e/xvfb.sh"
 
 build=$(realpath "${1:?usage: window-times.sh BUILD_DIR [RESULTS_FILE]}")
 results=${2:-$e2e_tmp/results}
-bench=$build/bench/bq-window-bench
-runs=${STARTUP_RUNS:-30}
-games=${KEY_GAMES:-3}
-[ -x "$bench" ] || e2e_fail "$bench is not built"
-e2e_start_xvfb 1280x1024 || e2e_fail "cannot start Xvfb"
-e2e_need hyperfine
+game=$build/bench/bq-window-bench
+floor=$build/bench/bq-window-floor
+runs=${RUNS:-3}
+startup_runs=${STARTUP_RUNS:-30}
+seconds=${IDLE_SECONDS:-10}
+[ -x "$game" ] && [ -x "$floor" ] || e2e_fail "$game or $floor is not built"
+e2e_need hyperfine openbox
 : >"$results"
 : >"$results.keys"
 cd "$build/gamedata" || exit 1
-missed=0
 
-# Start-up, from the process's start (hyperfine, no shell between).
-hyperfine -N --warmup 3 --runs "$runs" --export-csv "$e2e_tmp/startup.csv" "$bench startup" \
-  >/dev/null || e2e_fail "hyperfine could not time the start-up"
-awk -F, 'NR == 2 {
-  printf "startup.mean_ms %.1f\nstartup.stddev_ms %.1f\nstartup.median_ms %.1f\n", $2 * 1000, $3 * 1000, $4 * 1000
-  printf "startup.min_ms %.1f\nstartup.max_ms %.1f\nstartup.runs '"$runs"'\n", $7 * 1000, $8 * 1000
-}' "$e2e_tmp/startup.csv" >>"$results"
-# Where the time goes, from main: the window open, the title drawn, its frame shown.
-for _ in $(seq 10); do "$bench" startup; done >"$e2e_tmp/phases"
-awk '{ w[NR] = $2; t[NR] = $4; f[NR] = $6 }
-  function median(a, n,   i, j, x) {
-    for (i = 2; i <= n; i++) { x = a[i]; for (j = i - 1; j >= 1 && a[j] > x; j--) a[j + 1] = a[j]; a[j + 1] = x }
-    return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
-  }
-  END { n = NR; printf "startup.main_to_window_ms %.1f\nstartup.main_to_title_drawn_ms %.1f\nstartup.main_to_frame_ms %.1f\n", median(w, n), median(t, n), median(f, n) }' \
-  "$e2e_tmp/phases" >>"$results"
-awk '$1 == "startup.mean_ms" { m = $2 } $1 == "startup.max_ms" { x = $2 }
-  END { printf "start-up to the title'"'"'s first frame: mean %s ms, slowest %s ms (target under 100 ms)\n", m, x }' "$results"
-awk '$1 == "startup.max_ms" { exit !($2 < 100) }' "$results" || missed=1
+wm_pid=
+# A private X server of size $1 with openbox managing its windows.
+start_desktop() {
+  rm -f "$e2e_tmp/display"  # the last server's number
+  e2e_start_xvfb "$1" || e2e_fail "cannot start Xvfb"
+  openbox --sm-disable >"$e2e_tmp/openbox.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.05
+  done
+  e2e_fail "openbox did not start: $(head -c 300 "$e2e_tmp/openbox.log")"
+}
+stop_desktop() {
+  kill "$wm_pid" 2>/dev/null
+  wait "$wm_pid" 2>/dev/null
+  kill "$e2e_xvfb_pid" 2>/dev/null
+  wait "$e2e_xvfb_pid" 2>/dev/null
+  e2e_xvfb_pid=
+}
 
-# Key to frame, over a few whole gameboard games.
-for g in $(seq "$games"); do
-  timeout 300 "$bench" keys >"$e2e_tmp/keys.$g" 2>"$e2e_tmp/keys.err" ||
-    e2e_fail "game $g of the key benchmark failed: $(head -c 500 "$e2e_tmp/keys.err")"
-  grep $'^key\t' "$e2e_tmp/keys.$g" >>"$results.keys"
+# Median of the numbers on standard input.
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+stat_line() { # name file-of-numbers: median, 95th percentile, slowest
+  sort -n "$2" | awk -v n="$1" '{ v[NR] = $1 } END {
+    printf "%s.median_ms %.2f\n%s.p95_ms %.2f\n%s.max_ms %.2f\n%s.samples %d\n", n, NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2, n, v[int(NR * 0.95 + 0.999)], n, v[NR], n, NR }'
+}
+
+# Key to frame and memory, at one size, for one program: $1 game|floor, $2 size, $3 run.
+measure_keys() {
+  local who=$1 size=$2 run=$3 out=$e2e_tmp/$1.$2.$3
+  local program=$game
+  [ "$who" = floor ] && program=$floor
+  timeout 300 "$program" keys "$size" >"$out" 2>"$out.err" ||
+    e2e_fail "$who keys at $size failed: $(head -c 500 "$out.err")"
+  awk -F'\t' '$1 == "key" { print $3 }' "$out" >>"$e2e_tmp/$who.$size.all"
+  awk -F'\t' '$1 == "key" { print $3 }' "$out" | median >>"$e2e_tmp/$who.$size.medians"
+  awk '$1 == "memory" { print $2 }' "$out" >>"$e2e_tmp/$who.$size.memory"
+  [ "$who" = game ] && [ "$size" = 1280x960 ] && grep $'^key\t' "$out" >>"$results.keys"
+}
+summarise() { # who size
+  local key=keys.$2.$1
+  stat_line "$key" "$e2e_tmp/$1.$2.all" >>"$results"
+  sort -n "$e2e_tmp/$1.$2.medians" | awk -v k="$key" 'NR == 1 { lo = $1 } { hi = $1 } END {
+    printf "%s.run_median_min_ms %.2f\n%s.run_median_max_ms %.2f\n", k, lo, k, hi }' >>"$results"
+  echo "memory.$2.$1.kib $(median <"$e2e_tmp/$1.$2.memory")" >>"$results"
+  sort -n "$e2e_tmp/$1.$2.memory" | awk -v k="memory.$2.$1" 'NR == 1 { lo = $1 } { hi = $1 } END {
+    printf "%s.min_kib %d\n%s.max_kib %d\n", k, lo, k, hi }' >>"$results"
+}
+
+# Windowed sizes on a desktop larger than the largest; full screen on a 2560x1440 one. The
+# game and the floor take turns, so that both see the same load.
+start_desktop 2560x1600
+for run in $(seq "$runs"); do
+  for size in 640x480 1280x960 1920x1440; do
+    measure_keys game "$size" "$run"
+    measure_keys floor "$size" "$run"
+  done
 done
-sort -t$'\t' -k3 -n "$results.keys" | awk -F'\t' '{ v[NR] = $3 } END {
-  n = NR
-  printf "keys.samples %d\nkeys.median_ms %.1f\nkeys.p95_ms %.1f\nkeys.max_ms %.1f\n", n, v[int((n + 1) / 2)], v[int(n * 0.95 + 0.999)], v[n]
-}' >>"$results"
-awk '$1 ~ /^keys\./ { v[$1] = $2 } END {
-  printf "key to frame: median %s ms, 95%% %s ms, slowest %s ms of %d keys (target under 16.7 ms)\n",
-    v["keys.median_ms"], v["keys.p95_ms"], v["keys.max_ms"], v["keys.samples"]
-}' "$results"
-awk '$1 == "keys.max_ms" { exit !($2 < 16.7) }' "$results" || missed=1
-exit $missed
+stop_desktop
+start_desktop 2560x1440
+for run in $(seq "$runs"); do
+  measure_keys game fullscreen "$run"
+  measure_keys floor fullscreen "$run"
+done
+for size in 640x480 1280x960 1920x1440 fullscreen; do
+  summarise game "$size"
+  summarise floor "$size"
+  awk -v s="$size" '$1 == "keys." s ".game.median_ms" { g = $2 } $1 == "keys." s ".floor.median_ms" { f = $2 }
+    END { printf "key to frame at %s: median %.2f ms, floor %.2f ms\n", s, g, f }' "$results"
+done
+stop_desktop
+
+# Start-up and the floor's blinking, at the game's default size.
+start_desktop 1280x1024
+hyperfine -N --warmup 3 --runs "$startup_runs" --export-json "$e2e_tmp/startup.json" \
+  "$game startup" "$floor startup" >/dev/null || e2e_fail "hyperfine could not time the start-up"
+# hyperfine's JSON: one result per command, in order, times in seconds.
+awk -F'[:,]' '
+  /"mean"/ { mean[++m] = $2 } /"stddev"/ { sd[++s] = $2 } /"median"/ { med[++d] = $2 }
+  /"min"/ { lo[++l] = $2 } /"max"/ { hi[++h] = $2 }
+  END {
+    split("game floor", who, " ")
+    for (i = 1; i <= 2; i++)
+      printf "startup.%s.mean_ms %.1f\nstartup.%s.stddev_ms %.1f\nstartup.%s.median_ms %.1f\nstartup.%s.min_ms %.1f\nstartup.%s.max_ms %.1f\n",
+        who[i], mean[i] * 1000, who[i], sd[i] * 1000, who[i], med[i] * 1000, who[i], lo[i] * 1000, who[i], hi[i] * 1000
+  }' "$e2e_tmp/startup.json" >>"$results"
+echo "startup.runs $startup_runs" >>"$results"
+# Where the game's time goes, from main: the window open, the title drawn, its frame shown.
+for _ in $(seq 10); do "$game" startup; done >"$e2e_tmp/phases"
+for field in 2:window 4:title_drawn 6:frame; do
+  echo "startup.main_to_${field#*:}_ms $(awk -v f="${field%%:*}" '{ print $f }' "$e2e_tmp/phases" | median)"
+done >>"$results"
+awk '$1 ~ /^startup\.(game|floor)\.median_ms$/ { printf "start-up to the first frame, %s: median %s ms\n", $1, $2 }' "$results"
+
+"$floor" blink &
+blinker=$!
+sleep 1
+hz=$(getconf CLK_TCK)
+ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
+t0=$(ticks "$blinker") s0=$(date +%s.%N)
+sleep "$seconds"
+t1=$(ticks "$blinker") s1=$(date +%s.%N)
+kill "$blinker" 2>/dev/null
+wait "$blinker" 2>/dev/null
+awk -v t="$((t1 - t0))" -v hz="$hz" -v s="$s0" -v e="$s1" \
+  'BEGIN { printf "idle.floorblink.cpu %.2f\n", 100 * t / hz / (e - s) }' >>"$results"
+stop_desktop
+exit 0

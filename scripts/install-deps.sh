@@ -26,8 +26,8 @@ group_lint=(clang-format clang-tidy)
 # A build with clang (CI), and make fuzz (libFuzzer and clang's sanitizers).
 group_clang=(clang libclang-rt-14-dev)
 group_fuzz=(clang libclang-rt-14-dev)
-# make perf and make bench
-group_perf=(hyperfine time linux-perf)
+# make perf and make bench (openbox: a window manager, so that the window can go full screen under Xvfb)
+group_perf=(hyperfine time linux-perf openbox x11-utils)
 # make web
 group_web=()
 # make package

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -140,7 +141,7 @@ TEST(FrameScaler, KnowsWhichWindowRowsShowASourceRow) {
   EXPECT_EQ(shown.back() - shown.front() + 1, static_cast<int>(shown.size()));
   EXPECT_GE(shown.size(), 3U);
   EXPECT_LE(shown.size(), 5U);
-  EXPECT_NEAR(shown.front(), 100 * 960 / 350, 2);
+  EXPECT_LE(std::abs(shown.front() - 100 * 960 / 350), 2);
 }
 
 }  // namespace
