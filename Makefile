@@ -25,7 +25,7 @@ bench perf: DEPS = play test perf
 fuzz: DEPS = play fuzz
 package: DEPS = play test package
 
-.PHONY: deps configure build play test test-sanitize test-clang bench perf lint format clean package screenshots fuzz soak
+.PHONY: deps configure build play test test-sanitize test-clang bench perf lint format clean package screenshots golden fuzz soak
 
 deps:
 	@./scripts/install-deps.sh $(DEPS)
@@ -50,6 +50,11 @@ package: build
 # The README's pictures, replayed from docs/screenshots/tour.script.
 screenshots: build
 	@./docs/screenshots/make-screenshots.sh $(BUILD)
+
+# After an intended change to a screen: the golden screens of the tests (tests/golden) made
+# again from the game as it is. Look at the difference (git diff) before committing it.
+golden: build
+	cd $(BUILD) && BQ_UPDATE_GOLDEN=1 ctest -R GoldenScreens --output-on-failure
 
 test-sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) $(DEV_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DBQ_SANITIZE=ON >/dev/null

@@ -91,7 +91,6 @@ add_test(NAME manual_pages COMMAND ${PROJECT_SOURCE_DIR}/tests/install/man_pages
   ${PROJECT_SOURCE_DIR}/docs/man)
 
 # The README's screenshots come from a replay of docs/screenshots/tour.script (make screenshots):
-# the tour must still play to every screen it captures.
-file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/screenshots)
-add_test(NAME screenshot_tour COMMAND ${PROJECT_SOURCE_DIR}/docs/screenshots/make-screenshots.sh
-  ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/screenshots)
+# the tour must still play to every screen it captures, and show what the pictures show.
+add_test(NAME screenshots COMMAND ${PROJECT_SOURCE_DIR}/tests/screenshots_test.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(screenshots PROPERTIES SKIP_RETURN_CODE 77)
