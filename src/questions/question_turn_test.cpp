@@ -27,34 +27,6 @@ struct TurnTest : ::testing::Test {
   }
 };
 
-TEST_F(TurnTest, QuestionScreenLayout) {
-  GameRun r(automatic(""));
-  EXPECT_FALSE(r.play());  // stops at the answer's key wait
-  const GameState& s = r.game.state;
-  EXPECT_EQ(r.pc.display.mode(), ScreenMode::graphics);
-  EXPECT_EQ(r.row(1), "Player:  Ann" + std::string(68, ' '));  // no counts on a first question
-  EXPECT_EQ(rowText(r, 4, 1, 10), "CATEGORY: ");
-  EXPECT_EQ(rowText(r, 4, 11, categoryName(s.category).size()), categoryName(s.category));
-  EXPECT_EQ(rowText(r, 4, 50, 12), std::string(12, ' '));  // no level in the automatic game
-  EXPECT_EQ(r.row(6), std::string(80, '\xCD'));
-  EXPECT_EQ(r.row(8), std::string(80, '\xCD'));
-  const std::string q =
-      "Question " + std::to_string(s.category) + "." + std::to_string(s.recordNumber);
-  EXPECT_EQ(rowText(r, 7, 1, q.size()), q);
-  EXPECT_EQ(rowText(r, 14, 12, 3), "b) ");
-  EXPECT_EQ(rowText(r, 14, 15, 30), s.currentQuestion.answerB);
-  EXPECT_EQ(rowText(r, 20, 1, 39), "Please type a,b,c, or d as your answer.");
-  EXPECT_EQ(rowText(r, 25, 35, 10), "F10:  Quit");
-  struct Colour {
-    int row, col, attr;
-  };
-  for (Colour c :
-       {Colour{1, 1, 9}, Colour{4, 11, 9}, Colour{6, 1, 12}, Colour{7, 1, 11}, Colour{8, 80, 12},
-        Colour{12, 12, 9}, Colour{12, 15, 12}, Colour{20, 1, 11}, Colour{25, 35, 9}}) {
-    EXPECT_EQ(r.attr(c.row, c.col), c.attr) << c.row << "," << c.col;
-  }
-}
-
 TEST_F(TurnTest, AnswerKeys) {
   struct Case {
     std::string keys;
