@@ -177,15 +177,16 @@ int main(int argc, char** argv) {
     // Named without their folder, so that the table reads the same wherever the fonts are.
     for (const Font& font : fonts)
       out << "//   " << font.name.substr(font.name.rfind('/') + 1) << "\n";
-    out << "#include \"platform/font.h\"\n\nnamespace bq {\n\n"
+    out << "#include \"platform/font.h\"\n\nnamespace bq {\n\nnamespace {\n\n"
         << "// clang-format off\n"
-        << "const FontTable& cp437Font() {\n  static const FontTable kTable = {{\n";
+        << "constexpr FontTable kTable = {{\n";
     for (int b = 0; b < 256; ++b) {
-      out << "      {";
+      out << "    {";
       for (int r = 0; r < kHeight; ++r) out << (r ? "," : "") << static_cast<int>(table[b][r]);
       out << "},\n";
     }
-    out << "  }};\n  return kTable;\n}\n// clang-format on\n\n}  // namespace bq\n";
+    out << "}};\n// clang-format on\n\n}  // namespace\n\n"
+        << "const FontTable& cp437Font() {\n  return kTable;\n}\n\n}  // namespace bq\n";
     out.close();
     if (!out || std::rename((outPath + ".tmp").c_str(), outPath.c_str()) != 0) {
       std::fprintf(stderr, "fontgen: cannot write %s\n", outPath.c_str());
