@@ -14,9 +14,11 @@
 
 #include "bank.h"
 #include "bible.h"
+#include "csv_source.h"
 #include "encoding.h"
 #include "export.h"
 #include "giveaways.h"
+#include "import.h"
 #include "references.h"
 #include "words.h"
 
@@ -68,18 +70,6 @@ void summarize(const Report& report, std::ostream& err) {
     err << "quizpack: " << report.errors() << (report.errors() == 1 ? " error, " : " errors, ")
         << report.warnings() << (report.warnings() == 1 ? " warning\n" : " warnings\n");
   }
-}
-
-std::string csvField(const std::string& s) {
-  const bool plain = s.find_first_of(",\"\r\n") == std::string::npos &&
-                     (s.empty() || (s.front() != ' ' && s.back() != ' '));
-  if (plain) return s;
-  std::string out = "\"";
-  for (char c : s) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
 }
 
 int build(const std::string& src, const std::string& dst, const LoadOptions& options,
@@ -350,6 +340,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                         "Where SWORD's modules are (by default SWORD's own search)");
 
   const auto exportCommand = addExportCommand(app);
+  const auto importCommand = addImportCommand(app);
 
   std::vector<const char*> argv = {"quizpack"};
   for (const auto& a : args) argv.push_back(a.c_str());
@@ -365,6 +356,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (checkCmd->parsed()) return check(files, checkOptions, out, err);
     if (versesCmd->parsed()) return verses(file, swordPath, out, err);
     if (const auto status = exportCommand(out, err)) return *status;
+    if (const auto status = importCommand(out, err)) return *status;
   } catch (const std::exception& e) {
     err << "quizpack: " << e.what() << "\n";
   }

@@ -77,6 +77,18 @@ CsvSource::CsvSource(std::string data) : data_(std::move(data)) {
   }
 }
 
+std::string csvField(const std::string& s) {
+  const bool plain = s.find_first_of(",\"\r\n") == std::string::npos &&
+                     (s.empty() || (s.front() != ' ' && s.back() != ' '));
+  if (plain) return s;
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
 int CsvSource::lineAt(std::size_t offset) const {
   const auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
   return static_cast<int>(it - lineStarts_.begin());

@@ -46,4 +46,8 @@ class CsvSource {
   std::optional<CsvError> error_;
 };
 
+// A field as a CSV file writes it: as it stands where that reads back the same, otherwise in
+// quotes with each quote doubled.
+std::string csvField(const std::string& s);
+
 }  // namespace quizpack

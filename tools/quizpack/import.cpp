@@ -1,0 +1,631 @@
+#include "import.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "csv_source.h"
+#include "encoding.h"
+#include "questions/category_file.h"
+
+namespace quizpack {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Far more than any bank of questions: a file larger is no question file.
+constexpr std::uintmax_t kMostBytes = 16u << 20;
+
+constexpr std::array<char, 4> kLetters = {'a', 'b', 'c', 'd'};
+
+struct Line {
+  int number = 0;
+  std::string text;
+};
+
+std::vector<Line> linesOf(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  std::vector<Line> lines;
+  int number = 1;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] != '\n') continue;
+    std::string_view line = text.substr(start, i - start);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (i < text.size() || !line.empty()) lines.push_back({number, std::string(line)});
+    ++number;
+    start = i + 1;
+  }
+  return lines;
+}
+
+constexpr std::string_view kBlanks = " \t\r\n";
+
+std::string trimmed(std::string_view s) {
+  const auto first = s.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return std::string(s.substr(first, s.find_last_not_of(kBlanks) - first + 1));
+}
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Why a text cannot stand in a field of the given width, or nothing when it can.
+std::optional<std::string> unfit(const std::string& text, std::size_t width,
+                                 const std::string& what) {
+  if (text.empty()) return what + " is empty";
+  const Encoded e = encodeCp437(text);
+  for (const EncodeIssue& issue : e.issues) {
+    if (!issue.warning) return what + ": " + issue.message;
+  }
+  if (e.bytes.size() > width) {
+    return what + " is " + std::to_string(e.bytes.size()) + " characters, " +
+           std::to_string(width) + " at most";
+  }
+  return std::nullopt;
+}
+
+// Checks the texts of a question read whole; false (with the reason reported) when it does not fit.
+bool fits(const ImportedQuestion& q, const std::string& file, Report& report) {
+  std::optional<std::string> why = unfit(q.question, bq::kQuestionWidth, "the question");
+  for (int i = 0; i < 4 && !why; ++i) {
+    why = unfit(q.answers[i], bq::kAnswerWidth, std::string("answer ") + kLetters[i]);
+  }
+  if (!why && !q.reference.empty()) {
+    why = unfit(q.reference, bq::kReferenceWidth, "the reference");
+  }
+  if (why) report.error(file, q.line, "question", "not taken: " + *why);
+  return !why;
+}
+
+void appendUtf8(std::string& out, char32_t ch) {
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xC0 | (ch >> 6));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else if (ch < 0x10000) {
+    out += static_cast<char>(0xE0 | (ch >> 12));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (ch >> 18));
+    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
+}
+
+// HTML's character references, as Moodle shows a text: &amp; &lt; &#91; &#x2019; and the like.
+// A reference not known stays as written.
+std::string withReferencesRead(std::string_view text) {
+  static const std::array<std::pair<std::string_view, std::string_view>, 6> kNamed = {{
+      {"amp", "&"},
+      {"lt", "<"},
+      {"gt", ">"},
+      {"quot", "\""},
+      {"apos", "'"},
+      {"nbsp", " "},
+  }};
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t end = text[i] == '&' ? text.find(';', i) : std::string_view::npos;
+    if (end == std::string_view::npos || end - i > 10) {
+      out += text[i];
+      continue;
+    }
+    const std::string_view name = text.substr(i + 1, end - i - 1);
+    bool read = false;
+    if (name.size() > 1 && name[0] == '#') {
+      const bool hex = name[1] == 'x' || name[1] == 'X';
+      const std::string_view digits = name.substr(hex ? 2 : 1);
+      const bool valid = !digits.empty() && std::all_of(digits.begin(), digits.end(), [&](char c) {
+        return hex ? std::isxdigit(static_cast<unsigned char>(c)) != 0
+                   : std::isdigit(static_cast<unsigned char>(c)) != 0;
+      });
+      if (valid) {
+        const unsigned long ch = std::stoul(std::string(digits), nullptr, hex ? 16 : 10);
+        if (ch > 0 && ch <= 0x10FFFF && (ch < 0xD800 || ch > 0xDFFF)) {
+          appendUtf8(out, static_cast<char32_t>(ch));
+          read = true;
+        }
+      }
+    } else {
+      for (const auto& [entity, ch] : kNamed) {
+        if (name == entity) {
+          out += ch;
+          read = true;
+        }
+      }
+    }
+    if (read) {
+      i = end;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// HTML tags dropped, a line break <br> read as a blank.
+std::string withoutTags(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool tag = text[i] == '<' && i + 1 < text.size() &&
+                     (std::isalpha(static_cast<unsigned char>(text[i + 1])) != 0 ||
+                      text[i + 1] == '/' || text[i + 1] == '!');
+    const std::size_t end = tag ? text.find('>', i) : std::string_view::npos;
+    if (end == std::string_view::npos) {
+      out += text[i];
+      continue;
+    }
+    if (lower(std::string(text.substr(i + 1, 2))) == "br") out += ' ';
+    i = end;
+  }
+  return out;
+}
+
+// Lines joined by one blank each, as a browser shows them.
+std::string oneLine(std::string_view text) {
+  std::string out;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find('\n', start);
+    const std::string piece = trimmed(
+        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (!piece.empty()) out += (out.empty() ? "" : " ") + piece;
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return trimmed(out);
+}
+
+// GIFT text with its escapes read: each character, and whether a backslash made it stand for
+// itself rather than for GIFT's syntax.
+class GiftText {
+ public:
+  static constexpr std::size_t kNotFound = std::string::npos;
+
+  explicit GiftText(std::string_view raw) {
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+      if (raw[i] == '\\' && i + 1 < raw.size()) {
+        const char next = raw[i + 1];
+        if (next == 'n') {
+          add('\n', true);
+          ++i;
+          continue;
+        }
+        if (std::string_view("~=#{}:\\").find(next) != std::string_view::npos) {
+          add(next, true);
+          ++i;
+          continue;
+        }
+      }
+      add(raw[i], false);
+    }
+  }
+
+  std::size_t size() const { return chars_.size(); }
+  // The first place from `from` where s stands unescaped.
+  std::size_t find(std::string_view s, std::size_t from = 0) const {
+    for (std::size_t at = from; at + s.size() <= chars_.size(); ++at) {
+      if (standsAt(at, s)) return at;
+    }
+    return kNotFound;
+  }
+  std::size_t rfind(std::string_view s) const {
+    for (std::size_t at = chars_.size() + 1; at-- > 0;) {
+      if (at + s.size() <= chars_.size() && standsAt(at, s)) return at;
+    }
+    return kNotFound;
+  }
+  bool startsWith(std::string_view s) const { return standsAt(0, s); }
+  GiftText sub(std::size_t pos, std::size_t n = kNotFound) const {
+    GiftText t;
+    const std::size_t end = n == kNotFound ? chars_.size() : std::min(chars_.size(), pos + n);
+    for (std::size_t i = pos; i < end; ++i) t.add(chars_[i], escaped_[i]);
+    return t;
+  }
+  GiftText trimmed() const {
+    const auto first = chars_.find_first_not_of(kBlanks);
+    if (first == kNotFound) return {};
+    return sub(first, chars_.find_last_not_of(kBlanks) - first + 1);
+  }
+  const std::string& text() const { return chars_; }
+
+ private:
+  GiftText() = default;
+  void add(char c, bool escaped) {
+    chars_ += c;
+    escaped_.push_back(escaped);
+  }
+  bool standsAt(std::size_t at, std::string_view s) const {
+    if (at + s.size() > chars_.size()) return false;
+    for (std::size_t k = 0; k < s.size(); ++k) {
+      if (escaped_[at + k] || chars_[at + k] != s[k]) return false;
+    }
+    return true;
+  }
+
+  std::string chars_;
+  std::vector<bool> escaped_;
+};
+
+// The level a GIFT category names: the "Level N" of its last part, as the export writes
+// "Bible Quiz/Old Testament/Level 2".
+std::optional<int> categoryLevel(const std::string& category) {
+  // A "/" inside a name is written twice.
+  std::string last;
+  for (std::size_t i = 0; i < category.size(); ++i) {
+    if (category[i] == '/' && i + 1 < category.size() && category[i + 1] == '/') {
+      last += '/';
+      ++i;
+    } else if (category[i] == '/') {
+      last.clear();
+    } else {
+      last += category[i];
+    }
+  }
+  last = lower(trimmed(last));
+  if (last.size() == 7 && last.starts_with("level ") && last[6] >= '1' && last[6] <= '4') {
+    return last[6] - '0';
+  }
+  return std::nullopt;
+}
+
+class GiftReader {
+ public:
+  GiftReader(const std::string& file, std::optional<int> level, Report& report)
+      : file_(file), level_(level), report_(report) {}
+
+  std::vector<ImportedQuestion> read(std::string_view text) {
+    std::vector<Line> block;
+    for (const Line& line : linesOf(text)) {
+      if (trimmed(line.text).starts_with("//")) continue;
+      if (trimmed(line.text).empty()) {
+        flush(block);
+      } else {
+        block.push_back(line);
+      }
+    }
+    flush(block);
+    return std::move(taken_);
+  }
+
+ private:
+  void flush(std::vector<Line>& block) {
+    if (block.empty()) return;
+    const std::string first = trimmed(block.front().text);
+    if (first.starts_with("$CATEGORY:")) {
+      category_ = trimmed(first.substr(10));
+      block.erase(block.begin());
+    }
+    if (!block.empty()) question(block);
+    block.clear();
+  }
+
+  void refuse(int line, const std::string& why) {
+    report_.error(file_, line, "question", "not taken: " + why);
+  }
+
+  // A GIFT text as Moodle shows it.
+  std::string shown(const GiftText& t) const {
+    std::string s = t.text();
+    if (html_) s = withoutTags(s);
+    return oneLine(withReferencesRead(s));
+  }
+
+  void question(const std::vector<Line>& block) {
+    const int line = block.front().number;
+    std::string raw;
+    for (const Line& l : block) raw += (raw.empty() ? "" : "\n") + l.text;
+    GiftText t = GiftText(raw).trimmed();
+    if (t.startsWith("::")) {
+      const std::size_t end = t.find("::", 2);
+      if (end == GiftText::kNotFound) return refuse(line, "its name is not closed with ::");
+      t = t.sub(end + 2).trimmed();
+    }
+    html_ = true;
+    if (t.startsWith("[")) {
+      const std::size_t end = t.find("]");
+      const std::string format = end == GiftText::kNotFound ? "" : t.text().substr(1, end - 1);
+      if (format == "html" || format == "moodle" || format == "plain" || format == "markdown") {
+        html_ = format == "html" || format == "moodle";
+        t = t.sub(end + 1);
+      }
+    }
+    const std::size_t open = t.find("{");
+    if (open == GiftText::kNotFound) return refuse(line, "it has no answers in { }: a description");
+    const std::size_t close = t.find("}", open + 1);
+    if (close == GiftText::kNotFound) return refuse(line, "its answers are not closed with }");
+    if (!t.sub(close + 1).trimmed().text().empty()) {
+      return refuse(line, "it has text after its answers: a missing-word question");
+    }
+    ImportedQuestion q;
+    q.line = line;
+    q.question = shown(t.sub(0, open));
+    GiftText answers = t.sub(open + 1, close - open - 1).trimmed();
+    if (const auto kind = otherKind(answers)) return refuse(line, *kind);
+
+    if (const std::size_t feedback = answers.rfind("####"); feedback != GiftText::kNotFound) {
+      q.reference = shown(answers.sub(feedback + 4));
+      answers = answers.sub(0, feedback).trimmed();
+    }
+    std::vector<std::pair<bool, std::string>> choices;  // right, text
+    std::size_t at = 0;
+    if (answers.size() > 0 && !answers.startsWith("=") && !answers.startsWith("~")) {
+      return refuse(line, "its answers do not start with = or ~");
+    }
+    while (at < answers.size()) {
+      const std::size_t nextEq = answers.find("=", at + 1);
+      const std::size_t nextTilde = answers.find("~", at + 1);
+      const std::size_t next = std::min(nextEq, nextTilde);
+      const bool marked = answers.text()[at] == '=';
+      GiftText body =
+          answers.sub(at + 1, next == GiftText::kNotFound ? GiftText::kNotFound : next - at - 1);
+      at = next == GiftText::kNotFound ? answers.size() : next;
+      body = body.trimmed();
+      std::optional<double> weight;
+      if (body.startsWith("%")) {
+        const std::size_t end = body.find("%", 1);
+        const std::string number = end == GiftText::kNotFound ? "" : body.text().substr(1, end - 1);
+        try {
+          std::size_t used = 0;
+          weight = std::stod(number, &used);
+          if (used != number.size()) weight.reset();
+        } catch (const std::exception&) {
+          weight.reset();
+        }
+        if (!weight) return refuse(line, "an answer's weight is not %N%");
+        body = body.sub(end + 1);
+      }
+      if (const std::size_t fb = body.find("#"); fb != GiftText::kNotFound) body = body.sub(0, fb);
+      const double fraction = weight.value_or(marked ? 100.0 : 0.0);
+      if (fraction > 0 && fraction < 100) {
+        std::ostringstream part;
+        part << fraction;
+        return refuse(line, "an answer gives part marks (%" + part.str() +
+                                "%): the game knows one right answer");
+      }
+      choices.emplace_back(fraction >= 100, shown(body));
+    }
+    if (choices.size() != 4) {
+      return refuse(line, "it has " + std::to_string(choices.size()) +
+                              (choices.size() == 1 ? " answer" : " answers") +
+                              ": the game asks four");
+    }
+    const auto rights =
+        std::count_if(choices.begin(), choices.end(), [](const auto& c) { return c.first; });
+    if (rights != 1) {
+      return refuse(line, rights == 0 ? std::string("it has no right answer")
+                                      : "it has " + std::to_string(rights) +
+                                            " right answers: the game knows one");
+    }
+    for (int i = 0; i < 4; ++i) {
+      q.answers[i] = choices[i].second;
+      if (choices[i].first) q.right = i;
+    }
+    if (level_) {
+      q.level = *level_;
+    } else if (const auto level = categoryLevel(category_)) {
+      q.level = *level;
+    } else {
+      return refuse(line, "no level: " +
+                              (category_.empty() ? std::string("it has no category")
+                                                 : "its category " + quote(category_)) +
+                              " ends in no \"Level 1\" to \"Level 4\" (--level gives one)");
+    }
+    if (!fits(q, file_, report_)) return;
+    if (q.reference.empty()) {
+      report_.warn(file_, line, "reference",
+                   "no general feedback to take its reference from: left empty, to be filled in");
+    }
+    taken_.push_back(std::move(q));
+  }
+
+  // What kind of question answers other than multiple choice make, or nothing.
+  static std::optional<std::string> otherKind(const GiftText& answers) {
+    const std::string& s = answers.text();
+    if (s.empty() || answers.startsWith("####")) return "an essay question";
+    if (answers.startsWith("#")) return "a numerical question";
+    const std::string word = lower(trimmed(s.substr(0, std::min(s.find('#'), s.size()))));
+    if (word == "t" || word == "f" || word == "true" || word == "false") {
+      return "a true-false question";
+    }
+    if (answers.find("->") != GiftText::kNotFound) return "a matching question";
+    if (answers.find("~") == GiftText::kNotFound) return "a short-answer question";
+    return std::nullopt;
+  }
+
+  const std::string& file_;
+  std::optional<int> level_;
+  Report& report_;
+  std::string category_;
+  bool html_ = true;
+  std::vector<ImportedQuestion> taken_;
+};
+
+bool isAikenAnswer(const std::string& line) {
+  return line.size() >= 3 && line[0] >= 'A' && line[0] <= 'Z' &&
+         (line[1] == '.' || line[1] == ')') && (line[2] == ' ' || line[2] == '\t');
+}
+
+// Aiken, as Moodle reads it: a question line (or several), its answers "A. " or "A) ", then
+// "ANSWER: X".
+std::vector<ImportedQuestion> readAiken(const std::string& file, std::string_view text, int level,
+                                        Report& report) {
+  std::vector<ImportedQuestion> taken;
+  struct Pending {
+    int line = 0;
+    std::string question;
+    std::vector<std::string> answers;
+  };
+  std::optional<Pending> pending;
+  auto refuse = [&](int line, const std::string& why) {
+    report.error(file, line, "question", "not taken: " + why);
+  };
+  for (const Line& l : linesOf(text)) {
+    const std::string line = trimmed(l.text);
+    if (line.size() < 2) continue;
+    if (isAikenAnswer(line)) {
+      if (!pending) {
+        refuse(l.number, "an answer with no question before it");
+      } else {
+        pending->answers.push_back(trimmed(line.substr(2)));
+      }
+    } else if (line.starts_with("ANSWER:")) {
+      if (!pending) {
+        refuse(l.number, "an ANSWER line with no question before it");
+        continue;
+      }
+      const Pending p = *pending;
+      pending.reset();
+      const std::string letter = trimmed(line.substr(7));
+      const int right = letter.empty() ? -1 : letter[0] - 'A';
+      if (p.answers.size() != 4) {
+        refuse(p.line, "it has " + std::to_string(p.answers.size()) +
+                           (p.answers.size() == 1 ? " answer" : " answers") +
+                           ": the game asks four");
+        continue;
+      }
+      if (right < 0 || right > 3) {
+        refuse(p.line, "its ANSWER line names none of A to D");
+        continue;
+      }
+      ImportedQuestion q;
+      q.line = p.line;
+      q.level = level;
+      q.question = p.question;
+      std::copy(p.answers.begin(), p.answers.end(), q.answers.begin());
+      q.right = right;
+      if (fits(q, file, report)) taken.push_back(std::move(q));
+    } else if (pending && pending->answers.empty()) {
+      pending->question += " " + line;
+    } else {
+      if (pending) refuse(pending->line, "it has no ANSWER line");
+      pending = Pending{l.number, line, {}};
+    }
+  }
+  if (pending) refuse(pending->line, "it has no ANSWER line");
+  if (!taken.empty()) {
+    report.warn(file, 1, "reference",
+                "Aiken has no place for references: each is left empty, to be filled in");
+  }
+  return taken;
+}
+
+std::optional<std::string> readText(const std::string& path, Report& report) {
+  std::error_code ec;
+  const auto status = fs::status(path, ec);
+  if (ec) {
+    report.error(path, 1, "file", "cannot be read: " + ec.message());
+    return std::nullopt;
+  }
+  if (status.type() == fs::file_type::not_found) {
+    report.error(path, 1, "file", "cannot be read: no such file");
+    return std::nullopt;
+  }
+  if (!fs::is_regular_file(status)) {
+    report.error(path, 1, "file", "cannot be read: it is not a regular file");
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::string data(kMostBytes + 1, '\0');
+  in.read(data.data(), static_cast<std::streamsize>(data.size()));
+  if (in.bad() || (!in && !in.eof())) {
+    report.error(path, 1, "file", "cannot be read");
+    return std::nullopt;
+  }
+  data.resize(static_cast<std::size_t>(in.gcount()));
+  if (data.size() > kMostBytes) {
+    report.error(path, 1, "file", "is larger than 16 MB, more than any bank of questions");
+    return std::nullopt;
+  }
+  return data;
+}
+
+void summarize(const Report& report, std::ostream& err) {
+  report.print(err);
+  if (report.errors() + report.warnings() > 0) {
+    err << "quizpack: " << report.errors() << (report.errors() == 1 ? " error, " : " errors, ")
+        << report.warnings() << (report.warnings() == 1 ? " warning\n" : " warnings\n");
+  }
+}
+
+struct ImportOptions {
+  std::string formatName;
+  int level = 0;
+  std::vector<std::string> files;
+};
+
+int runImport(const ImportOptions& options, std::ostream& out, std::ostream& err) {
+  const auto format = options.formatName == "aiken" ? ImportFormat::Aiken : ImportFormat::Gift;
+  if (format == ImportFormat::Aiken && options.level == 0) {
+    err << "quizpack: Aiken files hold no levels: --level says which (1 to 4)\n";
+    return 2;
+  }
+  const std::optional<int> level =
+      options.level == 0 ? std::nullopt : std::optional<int>(options.level);
+  Report report;
+  std::vector<ImportedQuestion> questions;
+  for (const auto& file : options.files) {
+    if (const auto text = readText(file, report)) {
+      auto taken = importQuestions(file, *text, format, level, report);
+      questions.insert(questions.end(), taken.begin(), taken.end());
+    }
+  }
+  summarize(report, err);
+  out << csvOf(questions);
+  return report.errors() == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+std::vector<ImportedQuestion> importQuestions(const std::string& file, std::string_view text,
+                                              ImportFormat format, std::optional<int> level,
+                                              Report& report) {
+  if (format == ImportFormat::Aiken) return readAiken(file, text, level.value_or(1), report);
+  return GiftReader(file, level, report).read(text);
+}
+
+std::string csvOf(const std::vector<ImportedQuestion>& questions) {
+  std::string out = "level,question,a,b,c,d,answer,reference\n";
+  for (const ImportedQuestion& q : questions) {
+    out += std::to_string(q.level) + ',' + csvField(q.question);
+    for (const auto& a : q.answers) out += ',' + csvField(a);
+    out += std::string(",") + kLetters[q.right] + ',' + csvField(q.reference) + '\n';
+  }
+  return out;
+}
+
+std::function<std::optional<int>(std::ostream& out, std::ostream& err)> addImportCommand(
+    CLI::App& app) {
+  auto options = std::make_shared<ImportOptions>();
+  auto* command = app.add_subcommand(
+      "import", "Read another quiz program's GIFT or Aiken file as CSV source, on standard output");
+  command
+      ->add_option("--format", options->formatName,
+                   "gift (Moodle's GIFT: the level from a category ending \"Level N\", the "
+                   "reference from the general feedback) or aiken (the questions and answers "
+                   "alone)")
+      ->required()
+      ->check(CLI::IsMember({"gift", "aiken"}));
+  command
+      ->add_option("--level", options->level,
+                   "Put every question at this level (1 to 4); needed for Aiken")
+      ->check(CLI::Range(1, 4));
+  command->add_option("FILE", options->files, "GIFT or Aiken files")->required();
+  return [command, options](std::ostream& out, std::ostream& err) -> std::optional<int> {
+    if (!command->parsed()) return std::nullopt;
+    return runImport(*options, out, err);
+  };
+}
+
+}  // namespace quizpack

@@ -1,0 +1,48 @@
+#pragma once
+// Question files of other quiz programs read in as CSV source: Moodle's GIFT and the Aiken
+// format. Only what the game can ask is taken: a multiple-choice question of four answers, one
+// of them right, each text within its width and in code page 437.
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "report.h"
+
+namespace CLI {
+class App;
+}
+
+namespace quizpack {
+
+enum class ImportFormat { Gift, Aiken };
+
+struct ImportedQuestion {
+  int line = 0;  // where the question starts in its file
+  int level = 0;
+  std::string question;
+  std::array<std::string, 4> answers;
+  int right = 0;
+  std::string reference;  // empty where the file gives none
+};
+
+// The questions of one file's text, in their order. A question that cannot be taken is reported
+// as an error at its line, with the reason; a question without a reference, as a warning.
+// The level is `level` where given, otherwise (GIFT) from the last "Level N" of its category.
+std::vector<ImportedQuestion> importQuestions(const std::string& file, std::string_view text,
+                                              ImportFormat format, std::optional<int> level,
+                                              Report& report);
+
+// The CSV source of the questions, header first.
+std::string csvOf(const std::vector<ImportedQuestion>& questions);
+
+// Adds the import command to the command line. The function returned runs it when the command
+// line named it, and gives its exit status; otherwise it gives nothing.
+std::function<std::optional<int>(std::ostream& out, std::ostream& err)> addImportCommand(
+    CLI::App& app);
+
+}  // namespace quizpack
