@@ -90,7 +90,8 @@ class DelayWatchingHost : public testing::WatchingHost {
 };
 
 struct ScreenRun {
-  explicit ScreenRun(const std::string& script) : host(parseScript(script), out), pc(host), game(pc) {}
+  explicit ScreenRun(const std::string& script)
+      : host(parseScript(script), out), pc(host), game(pc) {}
   // Plays `routine` until the script runs out at a key wait, or the program ends.
   void play(const std::function<void(Game&)>& routine) {
     try {
