@@ -1,0 +1,240 @@
+#include "hosts/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "hosts/web/dom_keys.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
+
+// The page's side (web/page.js) is reached through Module.page.
+
+// Milliseconds of the page's monotonic clock.
+EM_JS(double, pageNow, (), { return performance.now(); });
+// The time of day fixed by the page, in seconds since midnight, or -1.
+EM_JS(double, pageFixedTime, (), { return Module.page.fixedTime; });
+EM_JS(double, pageTimeOfDay, (), {
+  const d = new Date();
+  return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds() + d.getMilliseconds() / 1000;
+});
+// The next key event: its flags (or -1 when none waits), its code and key as UTF-8.
+EM_JS(int, pageTakeKey, (char* code, int codeSize, char* key, int keySize), {
+  const e = Module.page.takeKey();
+  if (!e) return -1;
+  stringToUTF8(e.code, code, codeSize);
+  stringToUTF8(e.key, key, keySize);
+  return e.flags;
+});
+EM_JS(void, pageShow, (const void* rgba, int bytes, int blinkOn), {
+  Module.page.show(HEAPU8.subarray(rgba, rgba + bytes), blinkOn != 0);
+});
+EM_JS(int, pageHidden, (), { return document.hidden ? 1 : 0; });
+EM_JS(void, pageBeep, (), { Module.page.beep(); });
+// Sleeps until a key event, a change of the page's visibility, or ms milliseconds (never when
+// negative). forKey tells the page that the game waits for a key with nothing else to do.
+EM_ASYNC_JS(void, pageWait, (double ms, int forKey), {
+  await Module.page.wait(ms, forKey != 0);
+});
+
+namespace bq {
+
+namespace {
+
+// The monitor blinks text at about 1.9 Hz: each phase lasts this long.
+constexpr double kBlinkPhaseMs = 263;
+// Drawing that goes on longer than a display refresh is shown as it goes.
+constexpr double kRefreshMs = 1000.0 / 60;
+// However fast the game polls, the page is asked for keys at most this often.
+constexpr double kPumpMs = 0.5;
+
+// Flags of a key event, as the page packs them.
+namespace flag {
+constexpr int kUp = 1;
+constexpr int kShift = 2;
+constexpr int kCtrl = 4;
+constexpr int kAlt = 8;
+constexpr int kAltGraph = 16;
+constexpr int kCapsLock = 32;
+constexpr int kNumLock = 64;
+constexpr int kRepeat = 128;
+}  // namespace flag
+
+// The microsecond a tick of the PC's clock starts at, rounded up, as the replay tool counts.
+std::int64_t usForTick(std::uint64_t tick) {
+  constexpr std::int64_t kTickNumerator = 1193182;
+  constexpr std::int64_t kTickDenominator = 65536000000;
+  const auto t = static_cast<std::int64_t>(tick);
+  return (t * kTickDenominator + kTickNumerator - 1) / kTickNumerator;
+}
+
+}  // namespace
+
+struct WebHost::Impl {
+  bool blinkOnAt(double now) const {
+    return static_cast<std::int64_t>((now - start) / kBlinkPhaseMs) % 2 == 0;
+  }
+  bool somethingBlinks() const { return display->hasBlinkingContent() || display->cursorShown(); }
+  bool screenOutdated(double now);
+  void present(double now);
+  bool drainKeys();
+  double realTicks(double now) const { return (now - start) / 1000 * kTicksPerSecond; }
+
+  Display* display = nullptr;
+  Keyboard* keyboard = nullptr;
+  double start = pageNow();
+  double lastPump = -kPumpMs;
+  std::optional<double> outdatedSince;
+  std::uint64_t shownGeneration = 0;
+  bool shownBlink = true;
+  bool shownOnce = false;
+  std::vector<Rgba> pixels = std::vector<Rgba>(kScreenWidth * kScreenHeight);
+  DomKeyTranslator keys;
+  std::optional<std::uint8_t> locks;
+
+  // With a fixed time of day, the clock in ticks: it moves only while the game waits for time.
+  std::optional<double> fixedTime;
+  double virtualTicks = 0;
+};
+
+bool WebHost::Impl::screenOutdated(double now) {
+  if (!display) return false;
+  if (!shownOnce || display->generation() != shownGeneration) return true;
+  const bool phase = blinkOnAt(now);
+  if (phase != shownBlink) {
+    if (somethingBlinks()) return true;
+    shownBlink = phase;  // nothing blinks: both phases look alike
+  }
+  return false;
+}
+
+void WebHost::Impl::present(double now) {
+  const bool phase = blinkOnAt(now);
+  display->render(std::span<Rgba, kScreenWidth * kScreenHeight>(pixels.data(), pixels.size()),
+                  phase);
+  pageShow(pixels.data(), static_cast<int>(pixels.size() * sizeof(Rgba)), phase ? 1 : 0);
+  shownGeneration = display->generation();
+  shownBlink = phase;
+  shownOnce = true;
+  outdatedSince.reset();
+}
+
+// Hands the page's waiting key events to the keyboard; true when there were any.
+bool WebHost::Impl::drainKeys() {
+  lastPump = pageNow();
+  bool any = false;
+  std::array<char, 64> code{};
+  std::array<char, 64> key{};
+  for (;;) {
+    const int f = pageTakeKey(code.data(), code.size(), key.data(), key.size());
+    if (f < 0) break;
+    any = true;
+    const DomKeyEvent e{.code = std::string_view(code.data()),
+                        .key = std::string_view(key.data()),
+                        .shift = (f & flag::kShift) != 0,
+                        .ctrl = (f & flag::kCtrl) != 0,
+                        .alt = (f & flag::kAlt) != 0,
+                        .altGraph = (f & flag::kAltGraph) != 0,
+                        .capsLock = (f & flag::kCapsLock) != 0,
+                        .numLock = (f & flag::kNumLock) != 0,
+                        .repeat = (f & flag::kRepeat) != 0};
+    // The lock keys' state comes with every event, as the system keeps it.
+    const auto nowLocks = static_cast<std::uint8_t>((e.numLock ? 1 : 0) | (e.capsLock ? 2 : 0));
+    if (locks != nowLocks && keyboard) {
+      locks = nowLocks;
+      keyboard->setLocks(e.numLock, e.capsLock);
+    }
+    const auto press = (f & flag::kUp) ? keys.keyUp(e) : keys.keyDown(e);
+    if (press && keyboard) keyboard->press(*press);
+  }
+  return any;
+}
+
+WebHost::WebHost() : impl_(std::make_unique<Impl>()) {
+  const double fixed = pageFixedTime();
+  if (fixed >= 0) impl_->fixedTime = fixed;
+}
+
+WebHost::~WebHost() = default;
+
+void WebHost::attach(Display& display, Keyboard& keyboard) {
+  impl_->display = &display;
+  impl_->keyboard = &keyboard;
+  impl_->start = pageNow();
+  impl_->shownOnce = false;
+}
+
+std::uint64_t WebHost::ticks() {
+  const double t = impl_->fixedTime ? impl_->virtualTicks : impl_->realTicks(pageNow());
+  return static_cast<std::uint64_t>(t);
+}
+
+double WebHost::timeOfDay() {
+  if (!impl_->fixedTime) return pageTimeOfDay();
+  const double seconds = static_cast<double>(usForTick(ticks())) / 1e6;
+  return std::fmod(*impl_->fixedTime + seconds, 86400.0);
+}
+
+void WebHost::pollEvents() {
+  Impl& d = *impl_;
+  const double now = pageNow();
+  if (now - d.lastPump >= kPumpMs) d.drainKeys();
+  // The game polls between the steps of drawing a screen: a frame shown then would be half
+  // drawn. Only drawing that goes on for longer than a refresh is shown as it goes, and the
+  // page is given a moment to put it on the screen.
+  if (!d.screenOutdated(now)) return;
+  if (!d.outdatedSince) d.outdatedSince = now;
+  if (now - *d.outdatedSince < kRefreshMs) return;
+  d.present(now);
+  pageWait(0, 0);
+  d.drainKeys();
+}
+
+void WebHost::waitEvent(std::optional<std::uint64_t> untilTick) {
+  Impl& d = *impl_;
+  double now = pageNow();
+  // Keys that came meanwhile end the wait at once: the game tests its condition again.
+  if (d.drainKeys()) {
+    if (d.screenOutdated(now)) d.present(now);
+    return;
+  }
+  if (d.screenOutdated(now)) d.present(now);
+
+  std::optional<double> wake;
+  auto wakeBy = [&wake](double t) { wake = wake ? std::min(*wake, t) : t; };
+  std::optional<double> deadline;
+  if (untilTick) {
+    const auto target = static_cast<double>(*untilTick);
+    deadline = d.fixedTime ? now + (target - d.virtualTicks) / kTicksPerSecond * 1000
+                           : d.start + target / kTicksPerSecond * 1000 + 0.01;
+    wakeBy(*deadline);
+  }
+  // A hidden page shows no blinking; it is woken when it shows again.
+  if (d.display && d.somethingBlinks() && !pageHidden()) {
+    wakeBy(d.start + (std::floor((now - d.start) / kBlinkPhaseMs) + 1) * kBlinkPhaseMs);
+  }
+  const double before = now;
+  pageWait(wake ? std::max(0.0, *wake - now) : -1, untilTick ? 0 : 1);
+  now = pageNow();
+
+  if (d.fixedTime && untilTick) {
+    // The clock reaches the tick waited for exactly, however late the page woke.
+    const auto target = static_cast<double>(*untilTick);
+    d.virtualTicks = now >= *deadline
+                         ? std::max(d.virtualTicks, target)
+                         : std::min(target, d.virtualTicks + d.realTicks(now) - d.realTicks(before));
+  }
+  d.drainKeys();
+  if (d.screenOutdated(now)) d.present(now);
+}
+
+void WebHost::beep() {
+  pageBeep();
+}
+
+}  // namespace bq

@@ -1,0 +1,396 @@
+// The page around the game: loads its files, runs it (bible-quiz.js, built from the game's own
+// code), draws its screen, hands it the keys and plays its beep. Nothing leaves the page.
+'use strict';
+
+(() => {
+  const WIDTH = 640;
+  const HEIGHT = 350;
+  const PICTURE_FILES = ['blue', 'green', 'red', 'bright'];
+  const QUESTION_FILES = ['cat1.dat', 'cat2.dat', 'cat3.dat', 'cat4.dat', 'cat5.dat'];
+  // 160 records of 214 bytes, as quizpack build writes them.
+  const QUESTION_FILE_SIZE = 160 * 214;
+  // Keys the browser keeps even while the game has them: reload, full screen, its tools.
+  const BROWSER_KEYS = new Set(['F5', 'F11', 'F12']);
+  // Events the game has not taken yet; the PC buffers 15 keys, so more would only be lost.
+  const MAX_QUEUED_KEYS = 64;
+  const BEEP_HZ = 800;
+  const BEEP_SECONDS = 0.25;
+  const BEEP_LEVEL = 0.08;
+  // The sound device sleeps this long after the last beep: a running one costs a thread.
+  const AUDIO_LINGER_MS = 5000;
+
+  const stage = document.getElementById('stage');
+  const canvas = document.getElementById('screen');
+  const focusHint = document.getElementById('focus-hint');
+  const fullScreenButton = document.getElementById('full-screen');
+  const ownControl = document.getElementById('own-questions-control');
+  const ownInput = document.getElementById('own-questions');
+  const playAgain = document.getElementById('play-again');
+  const statusLine = document.getElementById('status');
+
+  const ctx = canvas.getContext('2d', { alpha: false });
+  // The emulated screen at its own size; the canvas shows it enlarged.
+  const frame = document.createElement('canvas');
+  frame.width = WIDTH;
+  frame.height = HEIGHT;
+  const frameCtx = frame.getContext('2d', { alpha: false });
+  const image = frameCtx.createImageData(WIDTH, HEIGHT);
+
+  // What the page is doing, for the player's status line and for the browser tests.
+  const state = {
+    status: 'loading',   // loading, running, ended, failed
+    exitStatus: null,
+    frames: 0,
+    firstFrameAt: null,  // ms since the page started loading
+    lastFrameAt: null,
+    blinkOn: true,
+    keyWait: false,      // the game waits for a key with nothing else to do
+    keysQueued: 0,
+    keysTaken: 0,
+    beeps: 0,
+    games: 0,
+    titleShown: false,   // the title picture is up: own questions are still taken
+    ownQuestions: [],
+    errors: [],
+  };
+  window.bibleQuiz = state;
+
+  const params = new URLSearchParams(location.search);
+  // time=HH:MM:SS fixes the time of day the game sees, as the replay tool's time step does.
+  function fixedTimeOfDay() {
+    const m = /^(\d\d):(\d\d):(\d\d)$/.exec(params.get('time') || '');
+    if (!m) return -1;
+    const [h, min, s] = [Number(m[1]), Number(m[2]), Number(m[3])];
+    return h < 24 && min < 60 && s < 60 ? h * 3600 + min * 60 + s : -1;
+  }
+
+  function setStatus(text) {
+    statusLine.textContent = text;
+  }
+
+  // Layout: the largest 4:3 area of the stage; the canvas enlarged by whole pixels to at least
+  // that area's device pixels, so the smooth scaling only softens the pixels' edges.
+  function layout() {
+    const r = stage.getBoundingClientRect();
+    let w = r.width;
+    let h = (w * 3) / 4;
+    if (h > r.height) {
+      h = r.height;
+      w = (h * 4) / 3;
+    }
+    const dpr = window.devicePixelRatio || 1;
+    const sx = Math.max(1, Math.ceil((w * dpr) / WIDTH - 1e-6));
+    const sy = Math.max(1, Math.ceil((h * dpr) / HEIGHT - 1e-6));
+    if (canvas.width !== sx * WIDTH || canvas.height !== sy * HEIGHT) {
+      canvas.width = sx * WIDTH;
+      canvas.height = sy * HEIGHT;
+    }
+    canvas.style.width = `${w}px`;
+    canvas.style.height = `${h}px`;
+    paint();
+  }
+
+  function paint() {
+    ctx.imageSmoothingEnabled = false;
+    ctx.drawImage(frame, 0, 0, canvas.width, canvas.height);
+  }
+
+  function blank() {
+    frameCtx.fillStyle = '#000';
+    frameCtx.fillRect(0, 0, WIDTH, HEIGHT);
+    paint();
+  }
+
+  // Keys.
+  const keys = [];
+  let wake = null;
+  let wakeTimer = 0;
+
+  function wakeUp() {
+    if (!wake) return;
+    clearTimeout(wakeTimer);
+    const w = wake;
+    wake = null;
+    w();
+  }
+
+  function keyFlags(e, up) {
+    return (up ? 1 : 0) | (e.shiftKey ? 2 : 0) | (e.ctrlKey ? 4 : 0) | (e.altKey ? 8 : 0) |
+      (e.getModifierState('AltGraph') ? 16 : 0) | (e.getModifierState('CapsLock') ? 32 : 0) |
+      (e.getModifierState('NumLock') ? 64 : 0) | (e.repeat ? 128 : 0);
+  }
+
+  function queueKey(e, up) {
+    if (state.status !== 'running' || keys.length >= MAX_QUEUED_KEYS) return;
+    keys.push({ code: e.code, key: e.key, flags: keyFlags(e, up) });
+    state.keysQueued++;
+    wakeUp();
+  }
+
+  function isModifier(e) {
+    return ['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'CapsLock', 'NumLock',
+      'ScrollLock'].includes(e.key);
+  }
+
+  canvas.addEventListener('keydown', (e) => {
+    if (e.isComposing) return;
+    startAudio();
+    if (e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
+      e.preventDefault();
+      if (!e.repeat) toggleFullScreen();
+      return;
+    }
+    // The game's keys are the game's: no scrolling, no leaving the canvas with Tab, no menu
+    // bar for Alt or F10. Ctrl and the system key combinations stay the browser's.
+    if (!BROWSER_KEYS.has(e.code) && !e.metaKey && !(e.ctrlKey && !e.getModifierState('AltGraph'))) {
+      e.preventDefault();
+    }
+    if (!isModifier(e)) leaveTitle();
+    queueKey(e, false);
+  });
+  canvas.addEventListener('keyup', (e) => {
+    if (e.key === 'Alt' || e.key === 'F10') e.preventDefault();
+    // Only releases that matter to the PC: which Shift is held, and Alt ending a typed code.
+    if (/^(Shift|Alt)(Left|Right)$/.test(e.code)) queueKey(e, true);
+  });
+  canvas.addEventListener('focus', () => { focusHint.hidden = true; });
+  canvas.addEventListener('blur', () => { focusHint.hidden = state.status !== 'running'; });
+  stage.addEventListener('mousedown', (e) => {
+    e.preventDefault();
+    canvas.focus();
+  });
+  document.addEventListener('visibilitychange', wakeUp);
+
+  // Full screen: the stage alone, letterboxed on black.
+  function toggleFullScreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else if (stage.requestFullscreen) {
+      stage.requestFullscreen().then(() => canvas.focus(), () => {});
+    }
+  }
+  fullScreenButton.addEventListener('click', () => {
+    toggleFullScreen();
+    canvas.focus();
+  });
+
+  // Sound: browsers let a page make sound only after the user acted, so the first key starts it.
+  let audio = null;
+  let audioFreeAt = 0;
+  let audioSleepTimer = 0;
+
+  function startAudio() {
+    if (audio) return;
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    try {
+      audio = new Context();
+    } catch {
+      audio = null;
+      return;
+    }
+    sleepAudioLater(0);
+  }
+
+  function sleepAudioLater(afterSeconds) {
+    clearTimeout(audioSleepTimer);
+    audioSleepTimer = setTimeout(() => {
+      if (audio && audio.state === 'running') audio.suspend().catch(() => {});
+    }, afterSeconds * 1000 + AUDIO_LINGER_MS);
+  }
+
+  function beep() {
+    state.beeps++;
+    if (!audio) return;
+    if (audio.state === 'suspended') audio.resume().catch(() => {});
+    const now = audio.currentTime;
+    const at = Math.max(now, audioFreeAt);
+    // A player hammering a wrong key should not build up minutes of beeping.
+    if (at - now > 1) return;
+    const tone = audio.createOscillator();
+    tone.type = 'square';
+    tone.frequency.value = BEEP_HZ;
+    const level = audio.createGain();
+    level.gain.value = BEEP_LEVEL;
+    tone.connect(level).connect(audio.destination);
+    tone.start(at);
+    tone.stop(at + BEEP_SECONDS);
+    audioFreeAt = at + BEEP_SECONDS;
+    sleepAudioLater(audioFreeAt - now);
+  }
+
+  // What the game's side (src/hosts/web/web_host.cpp) calls.
+  const pageApi = {
+    fixedTime: fixedTimeOfDay(),
+    takeKey() {
+      const k = keys.shift();
+      if (k) state.keysTaken++;
+      return k || null;
+    },
+    show(pixels, blinkOn) {
+      image.data.set(pixels);
+      frameCtx.putImageData(image, 0, 0);
+      paint();
+      const t = performance.now();
+      state.frames++;
+      state.blinkOn = blinkOn;
+      state.lastFrameAt = t;
+      if (state.firstFrameAt === null) state.firstFrameAt = t;
+    },
+    wait(ms, forKey) {
+      state.keyWait = forKey;
+      return new Promise((resolve) => {
+        wake = () => {
+          state.keyWait = false;
+          resolve();
+        };
+        if (keys.length) wakeUp();
+        else if (ms >= 0) wakeTimer = setTimeout(wakeUp, ms);
+      });
+    },
+    beep,
+    programEnded(status) {
+      state.exitStatus = status;
+      state.status = 'ended';
+      state.keyWait = false;
+      keys.length = 0;
+      blank();
+      focusHint.hidden = true;
+      if (status === 0) {
+        setStatus('The game has ended.');
+      } else {
+        setStatus(`The game stopped: ${state.errors.join(' ') || 'an error'}`);
+      }
+      playAgain.hidden = false;
+      playAgain.focus();
+    },
+  };
+
+  // The game's files: the bundled ones, and the player's own question files in their place.
+  const bundled = new Map();
+  const own = new Map();
+
+  async function loadBundled() {
+    await Promise.all([...PICTURE_FILES, ...QUESTION_FILES].map(async (name) => {
+      const r = await fetch(`data/${name}`);
+      if (!r.ok) throw new Error(`${name}: ${r.status} ${r.statusText}`);
+      bundled.set(name, new Uint8Array(await r.arrayBuffer()));
+    }));
+  }
+
+  function describeOwn() {
+    const names = QUESTION_FILES.filter((n) => own.has(n));
+    state.ownQuestions = names;
+    if (!names.length) return '';
+    const rest = QUESTION_FILES.length - names.length;
+    return `Your questions: ${names.join(', ')}` +
+      (rest ? `; the game's own for the other ${rest === 1 ? 'category' : `${rest} categories`}.` : '.');
+  }
+
+  ownInput.addEventListener('change', async () => {
+    const refused = [];
+    for (const f of ownInput.files) {
+      const name = f.name.toLowerCase();
+      if (!QUESTION_FILES.includes(name)) {
+        refused.push(`${f.name} (not one of cat1.dat to cat5.dat)`);
+      } else if (f.size !== QUESTION_FILE_SIZE) {
+        refused.push(`${f.name} (${f.size} bytes; a question file has ${QUESTION_FILE_SIZE})`);
+      } else {
+        own.set(name, new Uint8Array(await f.arrayBuffer()));
+      }
+    }
+    ownInput.value = '';
+    const told = describeOwn();
+    const refusal = refused.length ? `Not taken: ${refused.join(', ')}.` : '';
+    setStatus([told, refusal].filter(Boolean).join(' ') || 'No question files taken.');
+    // The game opens its question files only after the title, so the running game takes them.
+    if (state.status === 'running' && state.titleShown && running) {
+      for (const [n, bytes] of own) running.FS.writeFile(`/game/${n}`, bytes);
+    }
+    canvas.focus();
+  });
+
+  // Once the first key has left the title, the game keeps the files it has.
+  function leaveTitle() {
+    if (!state.titleShown) return;
+    state.titleShown = false;
+    ownControl.classList.add('off');
+    ownInput.disabled = true;
+    ownControl.title = 'Your own questions are taken before the game starts: at the title picture, or after Play again';
+  }
+
+  let wasm = null;
+  let running = null;  // the module of the game being played
+
+  async function runGame() {
+    state.status = 'running';
+    state.exitStatus = null;
+    state.errors = [];
+    state.titleShown = true;
+    state.games++;
+    keys.length = 0;
+    playAgain.hidden = true;
+    ownControl.classList.remove('off');
+    ownInput.disabled = false;
+    ownControl.title = 'Question files as quizpack build writes them, cat1.dat to cat5.dat';
+    const files = new Map([...bundled, ...own]);
+    await createBibleQuiz({
+      page: pageApi,
+      instantiateWasm(imports, receive) {
+        WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance));
+        return {};
+      },
+      preRun: [(m) => {
+        running = m;
+        m.FS.mkdir('/game');
+        for (const [name, bytes] of files) m.FS.writeFile(`/game/${name}`, bytes);
+        m.FS.chdir('/game');
+      }],
+      print: (text) => console.log(text),
+      printErr: (text) => {
+        state.errors.push(text);
+        console.error(text);
+      },
+      onAbort: (what) => {
+        state.status = 'failed';
+        setStatus(`The game stopped: ${what}`);
+      },
+    });
+    canvas.focus();
+  }
+
+  playAgain.addEventListener('click', () => {
+    blank();
+    setStatus(describeOwn());
+    runGame();
+  });
+
+  async function compileGame() {
+    const response = fetch('bible-quiz.wasm');
+    try {
+      return await WebAssembly.compileStreaming(response);
+    } catch {
+      // A server that does not call it application/wasm.
+      return WebAssembly.compile(await (await fetch('bible-quiz.wasm')).arrayBuffer());
+    }
+  }
+
+  async function start() {
+    new ResizeObserver(layout).observe(stage);
+    layout();
+    try {
+      [wasm] = await Promise.all([compileGame(), loadBundled()]);
+    } catch (err) {
+      state.status = 'failed';
+      setStatus(`The game could not be loaded: ${err.message || err}`);
+      return;
+    }
+    setStatus('');
+    runGame();
+    if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+      navigator.serviceWorker.register('sw.js').catch(() => {});
+    }
+  }
+
+  start();
+})();
