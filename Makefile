@@ -24,8 +24,14 @@ test-clang: DEPS = play test clang
 bench perf: DEPS = play test perf
 fuzz: DEPS = play fuzz
 package: DEPS = play test package
+# The browser tests run in make test (and CI); the web page builds with Emscripten.
+test: DEPS = play test web
+web serve-web perf-web: DEPS = play web
+web serve-web perf-web: TESTING = $(if $(wildcard $(BUILD)/CMakeCache.txt),,OFF)
 
-.PHONY: deps configure build play test test-sanitize test-clang bench perf lint format clean package screenshots golden fuzz soak
+WEB_PORT ?= 8000
+
+.PHONY: deps configure build play test test-sanitize test-clang bench perf lint format clean package screenshots golden fuzz soak web serve-web perf-web
 
 deps:
 	@./scripts/install-deps.sh $(DEPS)
@@ -42,6 +48,21 @@ play: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The browser edition, in $(BUILD)/web: that folder is the whole site, for any static web server.
+web: configure
+	@grep -q '^BQ_WEB_BUILT:INTERNAL=ON' $(BUILD)/CMakeCache.txt || \
+		{ echo "make web: needs Emscripten (emcc); scripts/install-deps.sh installs it" >&2; exit 1; }
+	@cmake --build $(BUILD) -j $(JOBS) --target web_site
+	@echo "The web page is in $(BUILD)/web"
+
+# Serves the web page on this machine only (127.0.0.1); open the address it prints.
+serve-web: web
+	@python3 web/serve.py $(BUILD)/web $(WEB_PORT)
+
+# The web page's figures, measured in Chromium, into the last section of docs/performance.md.
+perf-web: web
+	node tests/web/perf.mjs --site $(BUILD)/web --doc docs/performance.md
 
 # The Debian package, in $(BUILD): install it with apt install ./$(BUILD)/bible-quiz_*.deb
 package: build

@@ -44,6 +44,7 @@
     firstFrameAt: null,  // ms since the page started loading
     lastFrameAt: null,
     blinkOn: true,
+    blinking: false,     // something on the screen blinks
     keyWait: false,      // the game waits for a key with nothing else to do
     keysQueued: 0,
     keysTaken: 0,
@@ -227,13 +228,14 @@
       if (k) state.keysTaken++;
       return k || null;
     },
-    show(pixels, blinkOn) {
+    show(pixels, blinkOn, blinking) {
       image.data.set(pixels);
       frameCtx.putImageData(image, 0, 0);
       paint();
       const t = performance.now();
       state.frames++;
       state.blinkOn = blinkOn;
+      state.blinking = blinking;
       state.lastFrameAt = t;
       if (state.firstFrameAt === null) state.firstFrameAt = t;
     },
@@ -261,6 +263,8 @@
       } else {
         setStatus(`The game stopped: ${state.errors.join(' ') || 'an error'}`);
       }
+      ownControl.classList.remove('off');
+      ownInput.disabled = false;
       playAgain.hidden = false;
       playAgain.focus();
     },

@@ -43,6 +43,9 @@ def main():
         return 1
     server.quiet = len(sys.argv) == 4 and sys.argv[3] == "--quiet"
     print(f"http://127.0.0.1:{server.server_address[1]}/", flush=True)
+    if not server.quiet:
+        print(f"serve.py: serving {site} on this machine only; open the address above, Ctrl+C stops",
+              file=sys.stderr, flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:

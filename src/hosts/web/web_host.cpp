@@ -31,8 +31,9 @@ EM_JS(int, pageTakeKey, (char* code, int codeSize, char* key, int keySize), {
   stringToUTF8(e.key, key, keySize);
   return e.flags;
 });
-EM_JS(void, pageShow, (const void* rgba, int bytes, int blinkOn), {
-  Module.page.show(HEAPU8.subarray(rgba, rgba + bytes), blinkOn != 0);
+// A picture of the screen; blinks tells whether the blink phase it is drawn in shows.
+EM_JS(void, pageShow, (const void* rgba, int bytes, int blinkOn, int blinks), {
+  Module.page.show(HEAPU8.subarray(rgba, rgba + bytes), blinkOn != 0, blinks != 0);
 });
 EM_JS(int, pageHidden, (), { return document.hidden ? 1 : 0; });
 EM_JS(void, pageBeep, (), { Module.page.beep(); });
@@ -117,7 +118,8 @@ void WebHost::Impl::present(double now) {
   const bool phase = blinkOnAt(now);
   display->render(std::span<Rgba, kScreenWidth * kScreenHeight>(pixels.data(), pixels.size()),
                   phase);
-  pageShow(pixels.data(), static_cast<int>(pixels.size() * sizeof(Rgba)), phase ? 1 : 0);
+  pageShow(pixels.data(), static_cast<int>(pixels.size() * sizeof(Rgba)), phase ? 1 : 0,
+           somethingBlinks() ? 1 : 0);
   shownGeneration = display->generation();
   shownBlink = phase;
   shownOnce = true;

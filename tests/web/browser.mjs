@@ -1,0 +1,193 @@
+// The web page in Debian's Chromium, headless, driven by puppeteer-core, against the site served
+// on 127.0.0.1: what the page tests and the page's performance figures share.
+import { spawn, spawnSync } from 'node:child_process';
+import crypto from 'node:crypto';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import readline from 'node:readline';
+import { fileURLToPath } from 'node:url';
+
+import { PNG } from 'pngjs';
+import puppeteer from 'puppeteer-core';
+
+export const WIDTH = 640;
+export const HEIGHT = 350;
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const sourceDir = path.resolve(here, '../..');
+
+export function chromiumPath() {
+  return process.env.CHROMIUM || '/usr/bin/chromium';
+}
+
+export function tempDir(prefix) {
+  return fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+}
+
+// The site served by the project's own server, as `make serve-web` serves it.
+export async function serve(siteDir) {
+  const server = spawn('python3', [path.join(sourceDir, 'web/serve.py'), siteDir, '0', '--quiet'],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  const lines = readline.createInterface({ input: server.stdout });
+  const url = await new Promise((resolve, reject) => {
+    lines.once('line', resolve);
+    server.once('exit', (code) => reject(new Error(`the server ended (${code})`)));
+  });
+  return {
+    url,
+    stop() {
+      if (server.exitCode !== null || server.signalCode !== null) return Promise.resolve();
+      const ended = new Promise((resolve) => server.once('exit', resolve));
+      server.kill();
+      return ended;
+    },
+  };
+}
+
+// Chromium with nothing of its own going on: no network of its own, no first-run pages, a
+// profile of its own that is thrown away after.
+export async function launch({ viewport = { width: 1024, height: 800 } } = {}) {
+  const profile = tempDir('bq-chromium-');
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    `--user-data-dir=${profile}`, `--window-size=${viewport.width},${viewport.height}`];
+  // Chromium's sandbox cannot start as root.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({
+    executablePath: chromiumPath(), headless: false, args, defaultViewport: viewport,
+  });
+  return {
+    browser,
+    async close() {
+      await browser.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// A page of the game, with every message and error it gives kept for the test to look at.
+export async function openGame(browser, url, { time = '09:00:00', wait = true } = {}) {
+  const page = await browser.newPage();
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('console', (m) => {
+    if (m.type() === 'error' || m.type() === 'warning') problems.push(`console ${m.type()}: ${m.text()}`);
+  });
+  page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()} ${r.failure()?.errorText}`));
+  await page.goto(time ? `${url}?time=${time}` : url);
+  if (wait) await untilKeyWait(page);
+  return { page, problems };
+}
+
+// Waits until the game waits for a key, has taken every key sent and shows its finished screen
+// (in the blink phase with blinking text shown, as the replay tool captures it).
+export async function untilKeyWait(page, timeoutMs = 30000) {
+  await page.waitForFunction(() => {
+    const s = window.bibleQuiz;
+    return s && s.status === 'running' && s.keyWait && s.keysTaken === s.keysQueued &&
+      (s.blinkOn || !s.blinking);
+  }, { timeout: timeoutMs, polling: 10 });
+}
+
+// The canvas as shown, brought back to the 640x350 pixels of the emulated screen (every canvas
+// pixel of one screen pixel is checked to be alike), and its SHA-256.
+export async function captureScreen(page) {
+  for (;;) {
+    const got = await page.evaluate(async (w, h) => {
+      const s = window.bibleQuiz;
+      if (!(s.keyWait && s.keysTaken === s.keysQueued && (s.blinkOn || !s.blinking))) return null;
+      const c = document.getElementById('screen');
+      const sx = c.width / w;
+      const sy = c.height / h;
+      const all = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      const out = new Uint8Array(w * h * 4);
+      let uneven = 0;
+      for (let y = 0; y < h; y++) {
+        for (let x = 0; x < w; x++) {
+          const o = (y * w + x) * 4;
+          const first = ((y * sy) * c.width + x * sx) * 4;
+          for (let k = 0; k < 4; k++) out[o + k] = all[first + k];
+          const last = (((y + 1) * sy - 1) * c.width + (x + 1) * sx - 1) * 4;
+          for (let k = 0; k < 4; k++) if (all[last + k] !== all[first + k]) uneven++;
+        }
+      }
+      const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', out));
+      let bin = '';
+      for (let i = 0; i < out.length; i += 0x8000) bin += String.fromCharCode(...out.subarray(i, i + 0x8000));
+      return {
+        hash: [...digest].map((b) => b.toString(16).padStart(2, '0')).join(''),
+        pixels: btoa(bin), uneven, scale: [sx, sy],
+      };
+    }, WIDTH, HEIGHT);
+    if (got) return { ...got, pixels: Buffer.from(got.pixels, 'base64') };
+    await untilKeyWait(page);
+  }
+}
+
+export function readPng(file) {
+  const png = PNG.sync.read(fs.readFileSync(file));
+  return { width: png.width, height: png.height, pixels: png.data };
+}
+
+export function writePng(file, pixels, width = WIDTH, height = HEIGHT) {
+  const png = new PNG({ width, height });
+  pixels.copy(png.data);
+  fs.writeFileSync(file, PNG.sync.write(png));
+}
+
+export function sha256(buffer) {
+  return crypto.createHash('sha256').update(buffer).digest('hex');
+}
+
+// Key names as the replay tool writes them, and what puppeteer presses for each.
+const PUPPETEER_KEYS = {
+  Enter: 'Enter', Esc: 'Escape', Backspace: 'Backspace', Tab: 'Tab', Space: 'Space',
+  Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight', Insert: 'Insert',
+  Delete: 'Delete', Home: 'Home', End: 'End', PgUp: 'PageUp', PgDn: 'PageDown',
+};
+
+// Presses a key named as in a replay script ("a", "R", "F10", "Shift+Tab", "KP8").
+export async function pressKey(page, name) {
+  const parts = name.split('+');
+  let key = parts.pop();
+  if (key === '' && name.endsWith('+')) key = '+';
+  const mods = parts.map((m) => ({ Shift: 'Shift', Ctrl: 'Control', Alt: 'Alt' }[m]));
+  if (/^[A-Z]$/.test(key)) mods.push('Shift');
+  if (PUPPETEER_KEYS[key]) key = PUPPETEER_KEYS[key];
+  else if (/^KP[0-9]$/.test(key)) key = `Numpad${key.slice(2)}`;
+  for (const m of mods) await page.keyboard.down(m);
+  await page.keyboard.press(key);
+  for (const m of mods.reverse()) await page.keyboard.up(m);
+}
+
+// A key event made by the page itself, for what the browser's automation cannot send: the
+// state of Caps Lock and Num Lock, which a real keyboard's events carry.
+export async function dispatchKey(page, { code, key, capsLock = false, numLock = false, shift = false }) {
+  await page.evaluate((init) => {
+    const c = document.getElementById('screen');
+    for (const type of ['keydown', 'keyup']) {
+      c.dispatchEvent(new KeyboardEvent(type, { ...init, bubbles: true, cancelable: true }));
+    }
+  }, { code, key, modifierCapsLock: capsLock, modifierNumLock: numLock, shiftKey: shift });
+}
+
+// Runs the replay tool on a script in a folder of the game's files; returns its folder.
+export function replay(replayTool, gameData, script, { extraFiles = {} } = {}) {
+  const dir = tempDir('bq-replay-');
+  for (const f of fs.readdirSync(gameData)) fs.copyFileSync(path.join(gameData, f), path.join(dir, f));
+  for (const [name, file] of Object.entries(extraFiles)) fs.copyFileSync(file, path.join(dir, name));
+  fs.writeFileSync(path.join(dir, 'test.script'), script);
+  const r = spawnSync(replayTool, ['test.script'], { cwd: dir, encoding: 'utf8' });
+  return { dir, status: r.status, stdout: r.stdout, stderr: r.stderr };
+}
+
+// The first pixel where two screens differ, for the failure message.
+export function firstDifference(a, b) {
+  for (let i = 0; i < a.length; i += 4) {
+    if (a.readUInt32BE(i) !== b.readUInt32BE(i)) {
+      const p = i / 4;
+      return `x ${p % WIDTH}, y ${Math.floor(p / WIDTH)}: page ${a.subarray(i, i + 4).toString('hex')}, replay ${b.subarray(i, i + 4).toString('hex')}`;
+    }
+  }
+  return 'none';
+}
