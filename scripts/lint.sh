@@ -5,6 +5,8 @@ build=${1:-build}
 cd "$(dirname "$0")/.."
 mapfile -t files < <(git ls-files '*.cpp' '*.h')
 clang-format --dry-run --Werror "${files[@]}"
-mapfile -t units < <(git ls-files '*.cpp')
+# Only what the build compiles: the web host's Emscripten-only files are built by Emscripten.
+mapfile -t units < <(git ls-files '*.cpp' | grep -Fxf <(sed -n 's|^ *"file": "'"$PWD"'/\(.*\)",\?$|\1|p' "$build/compile_commands.json"))
+[ ${#units[@]} -gt 0 ] || { echo "lint: $build/compile_commands.json names none of the sources" >&2; exit 1; }
 printf '%s\n' "${units[@]}" | xargs -P "${JOBS:-$(nproc)}" -n 4 clang-tidy -p "$build" --quiet --extra-arg=-Wno-unknown-warning-option 2>/dev/null
 echo "lint: clean"

@@ -29,12 +29,16 @@
   const statusLine = document.getElementById('status');
 
   const ctx = canvas.getContext('2d', { alpha: false });
-  // The emulated screen at its own size; the canvas shows it enlarged.
-  const frame = document.createElement('canvas');
-  frame.width = WIDTH;
-  frame.height = HEIGHT;
-  const frameCtx = frame.getContext('2d', { alpha: false });
-  const image = frameCtx.createImageData(WIDTH, HEIGHT);
+  // The emulated screen at its own size, one for each blink phase (0: blinking text shown), so
+  // a blink of an unchanged screen only copies the part that blinks into the canvas.
+  const phases = [0, 1].map(() => {
+    const frame = document.createElement('canvas');
+    frame.width = WIDTH;
+    frame.height = HEIGHT;
+    const frameCtx = frame.getContext('2d', { alpha: false });
+    return { frame, frameCtx, image: frameCtx.createImageData(WIDTH, HEIGHT), generation: null };
+  });
+  let shownPhase = 0;
 
   // What the page is doing, for the player's status line and for the browser tests.
   const state = {
@@ -88,18 +92,35 @@
     }
     canvas.style.width = `${w}px`;
     canvas.style.height = `${h}px`;
-    paint();
+    paint(shownPhase, 0, 0, WIDTH, HEIGHT);
   }
 
-  function paint() {
+  // Draws a part of a phase's picture, enlarged by whole pixels, into the canvas.
+  function paint(phase, x, y, w, h) {
+    if (w <= 0 || h <= 0) return;
+    const sx = canvas.width / WIDTH;
+    const sy = canvas.height / HEIGHT;
     ctx.imageSmoothingEnabled = false;
-    ctx.drawImage(frame, 0, 0, canvas.width, canvas.height);
+    ctx.drawImage(phases[phase].frame, x, y, w, h, x * sx, y * sy, w * sx, h * sy);
+    shownPhase = phase;
   }
 
   function blank() {
-    frameCtx.fillStyle = '#000';
-    frameCtx.fillRect(0, 0, WIDTH, HEIGHT);
-    paint();
+    for (const p of phases) {
+      p.frameCtx.fillStyle = '#000';
+      p.frameCtx.fillRect(0, 0, WIDTH, HEIGHT);
+      p.generation = null;
+    }
+    paint(0, 0, 0, WIDTH, HEIGHT);
+  }
+
+  function frameShown(blinkOn, blinking) {
+    const t = performance.now();
+    state.frames++;
+    state.blinkOn = blinkOn;
+    state.blinking = blinking;
+    state.lastFrameAt = t;
+    if (state.firstFrameAt === null) state.firstFrameAt = t;
   }
 
   // Keys.
@@ -228,16 +249,24 @@
       if (k) state.keysTaken++;
       return k || null;
     },
-    show(pixels, blinkOn, blinking) {
-      image.data.set(pixels);
-      frameCtx.putImageData(image, 0, 0);
-      paint();
-      const t = performance.now();
-      state.frames++;
-      state.blinkOn = blinkOn;
-      state.blinking = blinking;
-      state.lastFrameAt = t;
-      if (state.firstFrameAt === null) state.firstFrameAt = t;
+    // A picture of the screen in a blink phase; of it, only the region (x, y, w, h) differs
+    // from what the canvas shows.
+    show(pixels, blinkOn, blinking, generation, x, y, w, h) {
+      const phase = blinking && !blinkOn ? 1 : 0;
+      const p = phases[phase];
+      p.image.data.set(pixels);
+      p.frameCtx.putImageData(p.image, 0, 0);
+      p.generation = blinking ? generation : null;
+      paint(phase, x, y, w, h);
+      frameShown(blinkOn, blinking);
+    },
+    // The other blink phase of a screen already shown in it: false when the page lacks it.
+    showKept(blinkOn, generation, x, y, w, h) {
+      const phase = blinkOn ? 0 : 1;
+      if (phases[phase].generation !== generation) return false;
+      paint(phase, x, y, w, h);
+      frameShown(blinkOn, true);
+      return true;
     },
     wait(ms, forKey) {
       state.keyWait = forKey;
@@ -247,7 +276,9 @@
           resolve();
         };
         if (keys.length) wakeUp();
-        else if (ms >= 0) wakeTimer = setTimeout(wakeUp, ms);
+        // Timers count whole milliseconds: rounded down, one would wake the game just before
+        // the moment it waits for, only to sleep again.
+        else if (ms >= 0) wakeTimer = setTimeout(wakeUp, Math.ceil(ms));
       });
     },
     beep,
@@ -333,6 +364,7 @@
     state.titleShown = true;
     state.games++;
     keys.length = 0;
+    blank();
     playAgain.hidden = true;
     ownControl.classList.remove('off');
     ownInput.disabled = false;
@@ -364,7 +396,6 @@
   }
 
   playAgain.addEventListener('click', () => {
-    blank();
     setStatus(describeOwn());
     runGame();
   });

@@ -31,17 +31,23 @@ EM_JS(int, pageTakeKey, (char* code, int codeSize, char* key, int keySize), {
   stringToUTF8(e.key, key, keySize);
   return e.flags;
 });
-// A picture of the screen; blinks tells whether the blink phase it is drawn in shows.
-EM_JS(void, pageShow, (const void* rgba, int bytes, int blinkOn, int blinks), {
-  Module.page.show(HEAPU8.subarray(rgba, rgba + bytes), blinkOn != 0, blinks != 0);
-});
+// A picture of the screen in a blink phase (blinks: the phases differ); only the region x, y,
+// w, h of it differs from what the page shows.
+EM_JS(void, pageShow,
+      (const void* rgba, int bytes, int blinkOn, int blinks, double generation, int x, int y, int w,
+       int h),
+      {
+        Module.page.show(HEAPU8.subarray(rgba, rgba + bytes), blinkOn != 0, blinks != 0, generation,
+                         x, y, w, h);
+      });
+// Shows the page's own picture of a blink phase of the screen, if it has it; 0 when it has not.
+EM_JS(int, pageShowKept, (int blinkOn, double generation, int x, int y, int w, int h),
+      { return Module.page.showKept(blinkOn != 0, generation, x, y, w, h) ? 1 : 0; });
 EM_JS(int, pageHidden, (), { return document.hidden ? 1 : 0; });
 EM_JS(void, pageBeep, (), { Module.page.beep(); });
 // Sleeps until a key event, a change of the page's visibility, or ms milliseconds (never when
 // negative). forKey tells the page that the game waits for a key with nothing else to do.
-EM_ASYNC_JS(void, pageWait, (double ms, int forKey), {
-  await Module.page.wait(ms, forKey != 0);
-});
+EM_ASYNC_JS(void, pageWait, (double ms, int forKey), { await Module.page.wait(ms, forKey != 0); });
 
 namespace bq {
 
@@ -83,6 +89,7 @@ struct WebHost::Impl {
   bool somethingBlinks() const { return display->hasBlinkingContent() || display->cursorShown(); }
   bool screenOutdated(double now);
   void present(double now);
+  void updateBlinkRegion();
   bool drainKeys();
   double realTicks(double now) const { return (now - start) / 1000 * kTicksPerSecond; }
 
@@ -94,7 +101,12 @@ struct WebHost::Impl {
   std::uint64_t shownGeneration = 0;
   bool shownBlink = true;
   bool shownOnce = false;
-  std::vector<Rgba> pixels = std::vector<Rgba>(kScreenWidth * kScreenHeight);
+  // The pictures of the two blink phases (on, off), and the screen generation of each.
+  std::array<std::vector<Rgba>, 2> phasePixels = {std::vector<Rgba>(kScreenWidth * kScreenHeight),
+                                                  std::vector<Rgba>(kScreenWidth* kScreenHeight)};
+  std::array<std::optional<std::uint64_t>, 2> phaseGeneration;
+  // Where the two phases of the screen shown differ (x, y, w, h); all of it until both are known.
+  std::array<int, 4> blinkRegion = {0, 0, kScreenWidth, kScreenHeight};
   DomKeyTranslator keys;
   std::optional<std::uint8_t> locks;
 
@@ -114,16 +126,59 @@ bool WebHost::Impl::screenOutdated(double now) {
   return false;
 }
 
+// The smallest box holding every pixel where the two phases' pictures differ.
+void WebHost::Impl::updateBlinkRegion() {
+  const auto& on = phasePixels[0];
+  const auto& off = phasePixels[1];
+  int x0 = kScreenWidth;
+  int y0 = kScreenHeight;
+  int x1 = -1;
+  int y1 = -1;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * kScreenWidth;
+    for (int x = 0; x < kScreenWidth; ++x) {
+      if (on[row + x] == off[row + x]) continue;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+    }
+  }
+  blinkRegion = x1 < 0 ? std::array<int, 4>{0, 0, 0, 0}
+                       : std::array<int, 4>{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 void WebHost::Impl::present(double now) {
   const bool phase = blinkOnAt(now);
-  display->render(std::span<Rgba, kScreenWidth * kScreenHeight>(pixels.data(), pixels.size()),
-                  phase);
-  pageShow(pixels.data(), static_cast<int>(pixels.size() * sizeof(Rgba)), phase ? 1 : 0,
-           somethingBlinks() ? 1 : 0);
-  shownGeneration = display->generation();
+  const int p = phase ? 0 : 1;
+  const bool blinks = somethingBlinks();
+  const std::uint64_t generation = display->generation();
+  const auto pageGeneration = static_cast<double>(generation);
+  outdatedSince.reset();
+  const bool blinkOnly = shownOnce && generation == shownGeneration && blinks;
+  shownGeneration = generation;
   shownBlink = phase;
   shownOnce = true;
-  outdatedSince.reset();
+  // A blink of an unchanged screen redraws only what blinks, from the page's picture of that
+  // phase once it has one.
+  const auto& [x, y, w, h] = blinkRegion;
+  if (blinkOnly && phaseGeneration[p] == generation &&
+      pageShowKept(phase ? 1 : 0, pageGeneration, x, y, w, h)) {
+    return;
+  }
+  auto& pixels = phasePixels[p];
+  display->render(std::span<Rgba, kScreenWidth * kScreenHeight>(pixels.data(), pixels.size()),
+                  phase);
+  phaseGeneration[p] = generation;
+  if (blinkOnly && phaseGeneration[1 - p] == generation) {
+    updateBlinkRegion();
+  } else {
+    phaseGeneration[1 - p].reset();
+    blinkRegion = {0, 0, kScreenWidth, kScreenHeight};
+  }
+  const auto& [rx, ry, rw, rh] = blinkRegion;
+  pageShow(pixels.data(), static_cast<int>(pixels.size() * sizeof(Rgba)), phase ? 1 : 0,
+           blinks ? 1 : 0, pageGeneration, rx, ry, rw, rh);
 }
 
 // Hands the page's waiting key events to the keyboard; true when there were any.
@@ -227,9 +282,10 @@ void WebHost::waitEvent(std::optional<std::uint64_t> untilTick) {
   if (d.fixedTime && untilTick) {
     // The clock reaches the tick waited for exactly, however late the page woke.
     const auto target = static_cast<double>(*untilTick);
-    d.virtualTicks = now >= *deadline
-                         ? std::max(d.virtualTicks, target)
-                         : std::min(target, d.virtualTicks + d.realTicks(now) - d.realTicks(before));
+    d.virtualTicks =
+        now >= *deadline
+            ? std::max(d.virtualTicks, target)
+            : std::min(target, d.virtualTicks + d.realTicks(now) - d.realTicks(before));
   }
   d.drainKeys();
   if (d.screenOutdated(now)) d.present(now);
