@@ -139,7 +139,7 @@
   function keyFlags(e, up) {
     return (up ? 1 : 0) | (e.shiftKey ? 2 : 0) | (e.ctrlKey ? 4 : 0) | (e.altKey ? 8 : 0) |
       (e.getModifierState('AltGraph') ? 16 : 0) | (e.getModifierState('CapsLock') ? 32 : 0) |
-      (e.getModifierState('NumLock') ? 64 : 0) | (e.repeat ? 128 : 0);
+      (e.getModifierState('NumLock') ? 64 : 0);
   }
 
   function queueKey(e, up) {

@@ -1,15 +1,16 @@
 #pragma once
-// A web page's keyboard events turned into PC key presses: the event's `code` (the key's
-// place on the keyboard) gives the scan code, its `key` (what the user's layout types) the
-// character, its modifier state the shift state.
+// A web page's keyboard events turned into PC key presses through the PC key table every host
+// shares: the event's `code` (the key's place) gives the key, its `key` (what the user's layout
+// types) the character of a typing key, its modifier state the shift bits.
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
-#include "platform/keyboard.h"
+#include "platform/pc_keys.h"
 
 namespace bq {
+
+class Keyboard;
 
 // What the page passes on of a KeyboardEvent.
 struct DomKeyEvent {
@@ -21,27 +22,25 @@ struct DomKeyEvent {
   bool altGraph = false;
   bool capsLock = false;
   bool numLock = false;
-  bool repeat = false;
 };
 
-// The PC scan code of the key at a DOM code's place; 0 for keys the PC keyboard did not have.
-std::uint8_t pcScanOfDomCode(std::string_view code);
+// The PC key of an event; letters go by the letter the user's layout puts on the key, so that
+// Alt+Q is Alt+Q on a French board. PcKey::none for keys the PC's board did not have.
+PcKey pcKeyOf(const DomKeyEvent& e);
 
-// Follows the keys that are held between events (which Shift, Alt for a character typed by its
-// code on the keypad) and turns each key event into what the PC's keyboard gives for it.
-class DomKeyTranslator {
+// Presses on the PC's keyboard what each key event gives, following which Shift is held and
+// Alt's character codes typed on the keypad.
+class DomKeys {
  public:
-  // Nothing for a key that gives the PC nothing (a lone modifier, a dead key).
-  std::optional<KeyPress> keyDown(const DomKeyEvent& e);
-  std::optional<KeyPress> keyUp(const DomKeyEvent& e);
-
- private:
+  void keyDown(Keyboard& keyboard, const DomKeyEvent& e);
+  void keyUp(Keyboard& keyboard, const DomKeyEvent& e);
+  // The event's modifier and lock state as the BIOS's shift bits.
   std::uint8_t shiftBits(const DomKeyEvent& e) const;
 
+ private:
+  PcKeyInput input_;
   bool leftShiftDown_ = false;
   bool rightShiftDown_ = false;
-  int altCode_ = 0;
-  bool altCodeTyped_ = false;
 };
 
 }  // namespace bq

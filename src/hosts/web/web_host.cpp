@@ -69,7 +69,6 @@ constexpr int kAlt = 8;
 constexpr int kAltGraph = 16;
 constexpr int kCapsLock = 32;
 constexpr int kNumLock = 64;
-constexpr int kRepeat = 128;
 }  // namespace flag
 
 // The microsecond a tick of the PC's clock starts at, rounded up, as the replay tool counts.
@@ -107,7 +106,7 @@ struct WebHost::Impl {
   std::array<std::optional<std::uint64_t>, 2> phaseGeneration;
   // Where the two phases of the screen shown differ (x, y, w, h); all of it until both are known.
   std::array<int, 4> blinkRegion = {0, 0, kScreenWidth, kScreenHeight};
-  DomKeyTranslator keys;
+  DomKeys keys;
   std::optional<std::uint8_t> locks;
 
   // With a fixed time of day, the clock in ticks: it moves only while the game waits for time.
@@ -198,16 +197,19 @@ bool WebHost::Impl::drainKeys() {
                         .alt = (f & flag::kAlt) != 0,
                         .altGraph = (f & flag::kAltGraph) != 0,
                         .capsLock = (f & flag::kCapsLock) != 0,
-                        .numLock = (f & flag::kNumLock) != 0,
-                        .repeat = (f & flag::kRepeat) != 0};
+                        .numLock = (f & flag::kNumLock) != 0};
+    if (!keyboard) continue;
     // The lock keys' state comes with every event, as the system keeps it.
     const auto nowLocks = static_cast<std::uint8_t>((e.numLock ? 1 : 0) | (e.capsLock ? 2 : 0));
-    if (locks != nowLocks && keyboard) {
+    if (locks != nowLocks) {
       locks = nowLocks;
       keyboard->setLocks(e.numLock, e.capsLock);
     }
-    const auto press = (f & flag::kUp) ? keys.keyUp(e) : keys.keyDown(e);
-    if (press && keyboard) keyboard->press(*press);
+    if (f & flag::kUp) {
+      keys.keyUp(*keyboard, e);
+    } else {
+      keys.keyDown(*keyboard, e);
+    }
   }
   return any;
 }
