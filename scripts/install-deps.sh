@@ -28,8 +28,9 @@ group_clang=(clang libclang-rt-14-dev)
 group_fuzz=(clang libclang-rt-14-dev)
 # make perf and make bench (openbox: a window manager, so that the window can go full screen under Xvfb)
 group_perf=(hyperfine time linux-perf openbox x11-utils)
-# make web
-group_web=()
+# make web and its browser tests (make test): Emscripten, Chromium, node for the tests (npm,
+# when the node installed has none of its own, below) and python3 for make serve-web.
+group_web=(emscripten chromium nodejs python3)
 # make package
 group_package=()
 
@@ -49,6 +50,23 @@ for group in "$@"; do
   unset -n list
 done
 
+# The browser tests' npm packages, as package-lock.json pins them, into node_modules; again
+# only when the lock file changed.
+want_web=
+case " $* " in *" web "*) want_web=1 ;; esac
+# A node from elsewhere (NodeSource's) brings its own npm, and Debian's npm conflicts with it.
+if [ -n "$want_web" ] && ! command -v npm >/dev/null 2>&1; then packages+=(npm); fi
+npm_packages() {
+  [ -n "$want_web" ] || return 0
+  local root stamp
+  root=$(cd "$(dirname "$0")/.." && pwd)
+  stamp=$root/node_modules/.bq-package-lock.json
+  cmp -s "$root/package-lock.json" "$stamp" 2>/dev/null && return 0
+  echo "install-deps: installing the browser tests' npm packages (package-lock.json)"
+  (cd "$root" && npm ci --no-audit --no-fund --loglevel=error)
+  cp "$root/package-lock.json" "$stamp"
+}
+
 missing=()
 for p in ${packages[@]+"${packages[@]}"}; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
@@ -57,6 +75,7 @@ for p in ${packages[@]+"${packages[@]}"}; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
+  npm_packages
   exit 0
 fi
 
@@ -90,3 +109,4 @@ until log=$("${apt[@]}" update -qq 2>&1); do
 done
 [ -z "$log" ] || echo "$log"
 "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+npm_packages
