@@ -68,9 +68,12 @@ perf-web: web
 package: build
 	@cmake --build $(BUILD) --target package
 
-# The README's pictures, replayed from docs/screenshots/tour.script.
+# The README's pictures, replayed from docs/screenshots/tour.script, and the web page's, taken
+# by its browser test.
 screenshots: build
 	@./docs/screenshots/make-screenshots.sh $(BUILD)
+	@cd $(BUILD) && BQ_WEB_SCREENSHOT=$(CURDIR)/docs/screenshots/web.png \
+		ctest -R '^web_gameboard$$' --output-on-failure >/dev/null && echo "make screenshots: web.png too"
 
 # After an intended change to a screen: the golden screens of the tests (tests/golden) made
 # again from the game as it is. Look at the difference (git diff) before committing it.
