@@ -86,9 +86,10 @@ test-sanitize: deps
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The same build and tests with clang, as CI runs them.
+# The web page is Emscripten's build whatever the compiler, and make test has it.
 test-clang: deps
 	@cmake -S . -B $(CLANG_BUILD) $(DEV_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-		-DCMAKE_CXX_COMPILER=clang++ >/dev/null
+		-DCMAKE_CXX_COMPILER=clang++ -DBQ_WEB=OFF >/dev/null
 	@cmake --build $(CLANG_BUILD) -j $(JOBS)
 	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
 
