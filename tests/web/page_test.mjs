@@ -222,10 +222,11 @@ const cases = {
       }),
       pageOnly('Alt+Enter', async (p) => {
         await altEnter(p);
-        await p.waitForFunction(() => document.fullscreenElement?.id === 'stage');
+        // The page lays the picture out again when the stage has its new size.
+        await p.waitForFunction((h) => document.fullscreenElement?.id === 'stage' &&
+          document.getElementById('screen').getBoundingClientRect().height > h, {}, before.h);
         const full = await area();
         assert.ok(fourByThree(full), `full screen is not 4:3: ${JSON.stringify(full)}`);
-        assert.ok(full.w > before.w || full.h > before.h, 'full screen is no larger');
       }),
       pageOnly('Alt+Enter again', async (p) => {
         await altEnter(p);
@@ -235,7 +236,8 @@ const cases = {
         await p.click('#full-screen');
         await p.waitForFunction(() => document.fullscreenElement?.id === 'stage');
         await p.evaluate(() => document.exitFullscreen());
-        await p.waitForFunction(() => document.fullscreenElement === null);
+        await p.waitForFunction((h) => document.fullscreenElement === null &&
+          document.getElementById('screen').getBoundingClientRect().height === h, {}, before.h);
         assert.deepEqual(await area(), before);
       }),
       key('1'),
