@@ -65,18 +65,22 @@ void ScriptedHost::waitEvent(std::optional<std::uint64_t> untilTick) {
 }
 
 void ScriptedHost::runSteps(Moment moment) {
+  // Keys a buffer step gave the keyboard are the game's to handle first: the next step that
+  // waits for the game runs at the key wait after the one they came at.
+  if (moment == Moment::keyWait) keysHandedOver_ = false;
   while (next_ < script_.steps.size()) {
     if (waitEndUs_) return;  // the step after a wait waits for its time
     const ScriptStep& step = script_.steps[next_];
     const bool atOnce = step.kind == ScriptStep::Kind::buffer ||
                         step.kind == ScriptStep::Kind::lock || step.kind == ScriptStep::Kind::wait;
-    if (!atOnce && moment != Moment::keyWait && !runNextAtOnce_) return;
+    if (!atOnce && !runNextAtOnce_ && (moment != Moment::keyWait || keysHandedOver_)) return;
     runNextAtOnce_ = false;
     ++next_;
     execute(step);
     if (step.kind == ScriptStep::Kind::key) return;  // the game takes it before the next step
+    if (step.kind == ScriptStep::Kind::buffer) keysHandedOver_ = true;
   }
-  if (moment == Moment::keyWait && !waitEndUs_) throw ScriptExhausted{};
+  if (moment == Moment::keyWait && !waitEndUs_ && !keysHandedOver_) throw ScriptExhausted{};
 }
 
 // A key pressed and let go with its modifiers held, as a player does it.

@@ -48,6 +48,7 @@ class ScriptedHost : public Host {
   std::int64_t nowUs_ = 0;
   std::optional<std::int64_t> waitEndUs_;
   bool runNextAtOnce_ = false;
+  bool keysHandedOver_ = false;
   int beeps_ = 0;
 };
 
