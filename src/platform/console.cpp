@@ -118,6 +118,14 @@ void Console::waitUntilKeyWaiting() {
   }
 }
 
+void Console::waitUntilKeyWaitingWithoutCheckPoints() {
+  for (;;) {
+    host_.pollEvents();
+    if (keyWaiting()) return;
+    idle();
+  }
+}
+
 void Console::waitWhile(const std::function<bool()>& condition) {
   for (;;) {
     checkPoint();

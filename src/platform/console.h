@@ -73,6 +73,9 @@ class Console {
   // Waiting loops whose every pass is a check point and which sleep between passes.
   Key waitForKey();            // polls readKey until it returns a key
   void waitUntilKeyWaiting();  // polls keyWaiting until it is true
+  // The same without check points: keys arrive (and the window may be closed), but a trapped
+  // key's handler waits for the next check point after it.
+  void waitUntilKeyWaitingWithoutCheckPoints();
   // Throws away up to `count` keys typed ahead, each take a check point: what was typed before
   // a question was shown cannot answer it.
   void discardTypedAhead(int count);

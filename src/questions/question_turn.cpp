@@ -28,7 +28,8 @@ void depletionNotice(Game& g) {
   con.printText(" at difficulty level ");
   con.printNumber(g.state.difficultyIndex + 1, true);
   con.printText("Game must end", true);
-  con.waitUntilKeyWaiting();
+  // No check point here: F10 pressed at the notice is handled within the final results.
+  con.waitUntilKeyWaitingWithoutCheckPoints();
   con.readKey();
   showResults(g);
 }

@@ -232,5 +232,34 @@ TEST_F(TurnTest, DepletionNoticeText) {
   EXPECT_EQ(r.game.state.totalQuestions, 0);
 }
 
+TEST_F(TurnTest, FTenAtTheDepletionNoticeIsHandledWithinTheResults) {
+  // The notice takes the key after F10, y or not; the quit prompt opens over the scoreboard.
+  for (const std::string keys : {"key F10\nkey y\n", "key F10\nkey q\n"}) {
+    GameRun r(keys);
+    bool promptOverNotice = false;
+    r.host.onKeyWait = [&] {
+      promptOverNotice |= r.row(12).substr(0, 26) == "You have depleted category" &&
+                          r.row(24).substr(0, 29) == "Do you want to quit (y or n)?";
+    };
+    const bool ended = r.run([&](Game& g) {
+      GameState& s = g.state;
+      g.con.setKeyHandler(10, [&g] { confirmQuit(g); });
+      g.con.enableKeyTrap(10);
+      s.gameType = 1;
+      s.playerCount = 1;
+      s.players[1].name = s.currentPlayerName = "Ann";
+      s.category = 2;
+      s.difficultyIndex = 0;
+      s.bandDrawCount[1][2] = 39;
+      gameboardDraw(g);
+    });
+    EXPECT_FALSE(ended) << keys;  // the prompt waits for its answer
+    EXPECT_FALSE(promptOverNotice) << keys;
+    EXPECT_EQ(r.row(1).substr(34, 10), "SCOREBOARD") << keys;
+    EXPECT_EQ(r.row(24).substr(0, 29), "Do you want to quit (y or n)?") << keys;
+    EXPECT_FALSE(r.pc.keyboard.keyWaiting()) << keys;  // the notice took its key
+  }
+}
+
 }  // namespace
 }  // namespace bq
