@@ -99,6 +99,42 @@ TEST_F(GameboardGame, PickDuringTheQuitPromptClearsTheScreenAndThePromptStillWai
   EXPECT_EQ(r.game.state.cellUsed[1], 1);
 }
 
+// The cell under the cursor always shows the double box, also when the moves of one board
+// wait bring the cursor back to where it was.
+TEST_F(GameboardGame, TheCursorCellAlwaysShowsTheDoubleBox) {
+  struct Case {
+    std::string steps;
+    int cell;  // where the cursor ends
+  };
+  const std::vector<Case> cases = {
+      {"key F10\nkey Right\nkey n\n", 2},                // a move handled under the quit prompt
+      {"key F10\nkey Right\nkey Left\nkey n\n", 1},     // two that come back
+      {"key F10\nkey Down\nkey Up\nkey n\nkey Right\n", 2},
+      {"text board.txt\nbuffer Right Left\n", 1},         // two opposite arrows at one check point
+      {"text board.txt\nbuffer Up Down Right\n", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    testing::GameRun r(start() + c.steps);
+    EXPECT_FALSE(r.play());  // stops at the board's next wait
+    EXPECT_EQ(r.game.state.cursorCell, c.cell);
+    int boxes = 0;
+    for (int cell = 1; cell <= kBoardCells; ++cell) {
+      const int row = 4 * ((cell - 1) / 5 + 1) + 4;
+      const int col = 12 * ((cell - 1) % 5 + 1) + 2;
+      const bool box = r.row(row).substr(col - 1, 5) == "\xC9\xCD\xCD\xCD\xBB" &&
+                       r.row(row + 2).substr(col - 1, 5) == "\xC8\xCD\xCD\xCD\xBC" &&
+                       r.attr(row, col) == 4;
+      const bool frame = r.row(row).substr(col - 1, 5) == "\xDA\xC4\xC4\xC4\xBF";
+      EXPECT_NE(box, frame) << "cell " << cell;
+      EXPECT_EQ(box, cell == c.cell) << "cell " << cell;
+      boxes += box;
+    }
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(r.row(24).substr(0, 29), std::string(29, ' '));  // the prompt is gone
+  }
+}
+
 TEST_F(GameboardGame, RightAnswerMovesTheTokenByTheLevelWrongMovesNobody) {
   // Ann takes a 300 question and answers right, Bob a 200 one and answers wrong.
   const std::string script = start() + "key Down\nkey Down\nkey Right\nkey Right\n" + kPick +

@@ -37,8 +37,10 @@ void runGameboardGame(Game& g) {
         askQuestion(g);
         showJourneyBoard(g);
       } else {
-        drawCursorBox(g);
+        // The old cell's frame first: when the moves brought the cursor back to where it was,
+        // the double box drawn last stays on it.
         drawCellFrame(g);
+        drawCursorBox(g);
       }
       s.questionPending = 0;
     }
