@@ -8,7 +8,7 @@ set -euo pipefail
 # Building the game and its tools (quizpack builds the question files), and playing it.
 group_play=(
   g++ cmake ninja-build pkg-config make
-  libsdl2-dev zlib1g-dev libpng-dev
+  libsdl2-dev libasound2-dev zlib1g-dev libpng-dev
   libcsv-dev libcli11-dev libsword-dev
 )
 # make test (and CI): the test and benchmark libraries, the King James text that the question

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -121,6 +122,26 @@ TEST_F(Window, WithoutASoundDeviceBeepsAreSilent) {
   Platform pc(host);
   for (int i = 0; i < 3; ++i) EXPECT_NO_THROW(pc.console.beep());
   EXPECT_NO_THROW(pc.console.delaySeconds(0.1));
+}
+
+TEST_F(Window, WithoutASoundDeviceTheSoundLibrarySaysNothing) {
+  // ALSA without a configuration has no default device, wherever the test runs; unless told
+  // otherwise it reports that on stderr at the first beep.
+  char config[] = "/tmp/bq-alsa-XXXXXX";
+  const int fd = mkstemp(config);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  env.set("SDL_AUDIODRIVER", "alsa");
+  env.set("ALSA_CONFIG_PATH", config);
+  {
+    SdlHost host;
+    Platform pc(host);
+    ::testing::internal::CaptureStderr();
+    pc.console.beep();
+    pc.console.delaySeconds(0.1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  }
+  unlink(config);
 }
 
 TEST_F(Window, CharactersTheCodePageLacksAreNotTyped) {

@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "hosts/sdl/alsa_quiet.h"
+
 namespace bq {
 
 namespace {
@@ -26,6 +28,7 @@ bool SdlSpeaker::open() {
   if (device_) return true;
   if (failed_) return false;
   if (!audioStarted_) {
+    quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       failed_ = true;
       return false;
