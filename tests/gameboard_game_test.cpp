@@ -107,10 +107,10 @@ TEST_F(GameboardGame, TheCursorCellAlwaysShowsTheDoubleBox) {
     int cell;  // where the cursor ends
   };
   const std::vector<Case> cases = {
-      {"key F10\nkey Right\nkey n\n", 2},                // a move handled under the quit prompt
-      {"key F10\nkey Right\nkey Left\nkey n\n", 1},     // two that come back
+      {"key F10\nkey Right\nkey n\n", 2},            // a move handled under the quit prompt
+      {"key F10\nkey Right\nkey Left\nkey n\n", 1},  // two that come back
       {"key F10\nkey Down\nkey Up\nkey n\nkey Right\n", 2},
-      {"text board.txt\nbuffer Right Left\n", 1},         // two opposite arrows at one check point
+      {"text board.txt\nbuffer Right Left\n", 1},  // two opposite arrows at one check point
       {"text board.txt\nbuffer Up Down Right\n", 2},
   };
   for (const Case& c : cases) {
