@@ -245,7 +245,7 @@ TEST_F(TurnTest, FTenAtTheDepletionNoticeIsHandledWithinTheResults) {
       GameState& s = g.state;
       g.con.setKeyHandler(10, [&g] { confirmQuit(g); });
       g.con.enableKeyTrap(10);
-      s.gameType = 1;
+      s.gameType = GameType::gameboard;
       s.playerCount = 1;
       s.players[1].name = s.currentPlayerName = "Ann";
       s.category = 2;
