@@ -18,6 +18,13 @@
 #include "platform/display.h"
 #include "platform/keyboard.h"
 
+// SDL's start may leave a D-Bus connection's buffers behind, in a thread of the system's D-Bus
+// library (more often on a busy machine); under LeakSanitizer that is not ours to report.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,readability-identifier-naming): the sanitizer's hook
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
+
 namespace bq {
 namespace {
 
