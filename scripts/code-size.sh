@@ -13,11 +13,20 @@ wc -l "${files[@]}" | grep -v ' total$' | sort -rn | head -n "$n"
 
 echo "largest functions (lines):"
 awk '
-  # A definition opens at the left margin or one level in (a class member), its line ending in
-  # "{" after a closing parenthesis; it closes at a "}" with the same indent.
-  FNR == 1 { open = "" }
-  open == "" && /^(  )?[A-Za-z_~][^;]*\)( const)?( override)?( noexcept)?( -> [^{]*)? \{$/ {
-    match($0, /^ */); indent = RLENGTH; open = FILENAME ":" FNR; start = FNR; name = $0
+  # A definition opens at the left margin or one level in (a class member) with a line that
+  # holds a "(" and ends in "{", on that line or a later one of its signature; it closes at a
+  # "}" with the same indent. A table ("= {") is data, not a function.
+  function begin(at, line) {
+    match(line, /^ */); indent = RLENGTH; open = FILENAME ":" at; start = at; name = line
+  }
+  FNR == 1 { open = ""; sig = 0 }
+  open == "" && sig == 0 && /^(  )?[A-Za-z_~]/ && /\(/ && !/;$/ && !/= *\{+$/ {
+    if ($0 ~ /\{$/) begin(FNR, $0); else { sig = FNR; sigLine = $0 }
+    next
+  }
+  sig != 0 {
+    if ($0 ~ /\{$/) begin(sig, sigLine)
+    if ($0 ~ /\{$/ || $0 ~ /;$/) sig = 0
     next
   }
   open != "" {
