@@ -66,9 +66,9 @@ async function cpuByKind(cdp) {
   return by;
 }
 
-async function cpuOver(cdp, page, seconds) {
-  // What the last key or the page's load set going settles first.
-  await new Promise((r) => setTimeout(r, 1500));
+async function cpuOver(cdp, page, seconds, settleMs = 1500) {
+  // What the last key set going settles first.
+  await new Promise((r) => setTimeout(r, settleMs));
   const before = await cpuByKind(cdp);
   await new Promise((r) => setTimeout(r, seconds * 1000));
   const after = await cpuByKind(cdp);
@@ -117,7 +117,9 @@ async function measure() {
 
     const { page } = await openGame(chromium.browser, server.url, { time: TIME });
     const cpu = {};
-    cpu.title = await cpuOver(cdp, page, CPU_SECONDS);
+    // After loading, the browser compiles the game's code again for speed, in the background,
+    // and the service worker stores the site: the title is measured once that is done.
+    cpu.title = await cpuOver(cdp, page, CPU_SECONDS, 8000);
     await pressKey(page, 'Space');
     await pressKey(page, '1');
     await untilKeyWait(page);
@@ -180,7 +182,10 @@ blink phase or the end of a delay, and a key wakes it at once. Key to changed ca
 key's event to the end of drawing the new picture into the canvas; the browser puts it on the
 screen in the frame that begins next (median ${ms(f.keys.painted)} from the key to its start).
 The renderer's figure includes the page's compositor; with a graphics card, scaling moves to the
-GPU process.
+GPU process. In the first seconds after loading, the browser compiles the game's code once more
+for speed, in the background, and the service worker stores the site for offline play; the title
+is measured after that (8 s after it shows). The machine is shared, so the CPU figures vary by a
+few tenths of a per cent from run to run.
 `;
 }
 
