@@ -51,6 +51,8 @@ export async function launch({ viewport = { width: 1024, height: 800 } } = {}) {
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     `--user-data-dir=${profile}`, `--window-size=${viewport.width},${viewport.height}`];
+  // A container's small /dev/shm would crash the renderer; /tmp serves as well.
+  args.push('--disable-dev-shm-usage');
   // Chromium's sandbox cannot start as root.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
