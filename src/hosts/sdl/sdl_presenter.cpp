@@ -1,8 +1,10 @@
 #include "hosts/sdl/sdl_presenter.h"
 
+#include <string>
 #include <vector>
 
 #include "hosts/sdl/sdl_window.h"
+#include "platform/console.h"
 
 namespace bq {
 
@@ -89,7 +91,11 @@ void SdlPresenter::clearBorders(SDL_Surface* s) {
 
 void SdlPresenter::present(const Display& display, bool blinkOn) {
   SDL_Surface* s = surface();
-  if (!s) return;
+  if (!s) {
+    // A window that can never be drawn would leave the player before a blank window.
+    if (!surface_) throw FatalError(std::string("cannot draw into the window: ") + SDL_GetError());
+    return;
+  }
   std::bitset<kScreenHeight> rows;
   if (redraw_) {
     rows.set();

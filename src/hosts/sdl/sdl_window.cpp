@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "platform/console.h"
 
@@ -33,9 +34,6 @@ void chooseDriver() {
   // A quiz waits for its players: let the screen saver and the compositor work as usual.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  // The host writes the window's pixels itself: no OpenGL behind the window's surface, which
-  // would cost 80 MB under a software OpenGL for a few frames a second.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 // What SDL_Init starts, once the driver is chosen.
@@ -66,6 +64,11 @@ SDL_Rect fitFourByThree(int width, int height) {
 
 SdlWindow::SdlWindow() : video_(videoOnChosenDriver()) {
   if (!video_.started()) fail(SDL_GetError() + displayNames());
+  // The host writes the window's pixels itself. X has a frame buffer of its own for that; SDL
+  // would otherwise put OpenGL behind it, which costs 80 MB under a software OpenGL for a few
+  // frames a second. Wayland has none, and SDL's own way there stays.
+  if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11")
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // The game has no use for the mouse; its movements should not wake a waiting game.
   for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL}) {
     SDL_EventState(type, SDL_IGNORE);
