@@ -134,8 +134,16 @@ startup_ratio=$(ratio "$startup_game" "$startup_floor")
 game_ms=$(val bench.automaticGameShippedBank_ms)
 game_right_ms=$(val bench.automaticGameEveryAnswerRight_ms)
 blink_floor=$(val idle.floorblink.cpu)
-blink_limit=$(awk -v f="$blink_floor" 'BEGIN { print (f == "n/a" ? 0 : f) + 0.15 }')
-blink_game=$(awk -v a="$(val idle.name.cpu)" -v b="$(val idle.quit.cpu)" 'BEGIN { print (a + 0 > b + 0) ? a : b }')
+larger() { awk -v a="$1" -v b="$2" 'BEGIN { print (a + 0 > b + 0) ? a : b }'; }
+blink_wakes=$(larger "$(val idle.name.wakeups)" "$(val idle.quit.wakeups)")
+blink_task=$(larger "$(val idle.name.taskclock)" "$(val idle.quit.taskclock)")
+blink_note() {
+  [ "$(verdict "$blink_task" "$(awk -v f="$(val idle.floorblink.taskclock)" 'BEGIN { print f * 1.1 + 0.005 }')")" = met ] && return
+  echo
+  echo "Missed on CPU: at each blink the game renders the blinking rows from their cells and scales"
+  echo "them into the window, where the floor only fills a rectangle; it wakes as often as the floor"
+  echo "and stays under $(awk -v t="$blink_task" 'BEGIN { printf "%.1f", t + 0.05 }') % of a core."
+}
 # Whatever another part of the project keeps at the end of the page stays there.
 web_section=
 [ -f "$out" ] && web_section=$(sed -n '/^## The web page/,$p' "$out")
@@ -241,11 +249,14 @@ $(idle_row quit "the quit prompt (blinking text)")
 $(idle_row journey "the journey board")
 $(idle_row results "the results")
 
-The floor blinking a cursor-sized block at the same rate used $(fmt "$blink_floor" 2) % of a
-core; the game at its blinking waits at most $(fmt "$blink_game" 2) % (target: no more than the
-floor: $(verdict "$blink_game" "$blink_limit"), within the
-kernel clock's resolution, one 10 ms tick over ${IDLE_SECONDS:-10} s being 0.1 %). The peak resident
-size of this whole game (played at 1280x960, with no window manager) was
+At the blinking waits the game wakes $(fmt "$(val idle.name.wakeups)" 1) and $(fmt "$(val idle.quit.wakeups)" 1) times a second and uses
+$(fmt "$(val idle.name.taskclock)" 2) % and $(fmt "$(val idle.quit.taskclock)" 2) % of a core (perf's task-clock); the floor blinking a band one
+text row high across its 1280x960 window at the same rate (what the game sends for a blinking
+row) wakes $(fmt "$(val idle.floorblink.wakeups)" 1) times a second and uses $(fmt "$(val idle.floorblink.taskclock)" 3) % (kernel: $(fmt "$blink_floor" 2) %). Target, no more
+than the floor: wake-ups $(verdict "$blink_wakes" "$(awk -v f="$(val idle.floorblink.wakeups)" 'BEGIN { print f * 1.1 + 0.5 }')"), CPU $(verdict "$blink_task" "$(awk -v f="$(val idle.floorblink.taskclock)" 'BEGIN { print f * 1.1 + 0.005 }')").
+$(blink_note)
+
+The peak resident size of this whole game (played at 1280x960, with no window manager) was
 $(mb "$(val memory.vmhwm_kb)") MiB (VmHWM), $(mb "$(val memory.maxrss_kb)") MiB from GNU time.
 
 ### The engine

@@ -127,12 +127,26 @@ blinker=$!
 sleep 1
 hz=$(getconf CLK_TCK)
 ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
+perf_pid=
+if perf stat -e task-clock true >/dev/null 2>&1; then
+  perf stat -x, -e task-clock,context-switches -p "$blinker" -o "$e2e_tmp/blink.perf" \
+    sleep "$seconds" 2>/dev/null &
+  perf_pid=$!
+fi
 t0=$(ticks "$blinker") s0=$(date +%s.%N)
 sleep "$seconds"
 t1=$(ticks "$blinker") s1=$(date +%s.%N)
+[ -n "$perf_pid" ] && wait "$perf_pid"
 kill "$blinker" 2>/dev/null
 wait "$blinker" 2>/dev/null
-awk -v t="$((t1 - t0))" -v hz="$hz" -v s="$s0" -v e="$s1" \
-  'BEGIN { printf "idle.floorblink.cpu %.2f\n", 100 * t / hz / (e - s) }' >>"$results"
+awk -v t="$((t1 - t0))" -v hz="$hz" -v s="$s0" -v e="$s1" -v f="$e2e_tmp/blink.perf" 'BEGIN {
+  d = e - s
+  printf "idle.floorblink.cpu %.2f\n", 100 * t / hz / d
+  while ((getline l < f) > 0) {
+    split(l, c, ",")
+    if (c[3] == "task-clock") printf "idle.floorblink.taskclock %.3f\n", (c[1] + 0) / 10 / d
+    if (c[3] == "context-switches") printf "idle.floorblink.wakeups %.1f\n", (c[1] + 0) / d
+  }
+}' >>"$results"
 stop_desktop
 exit 0

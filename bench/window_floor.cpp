@@ -7,8 +7,9 @@
 //                                  does and prints "key floor MILLISECONDS" for each, then
 //                                  "memory KIB" (peak resident size). SIZE is WIDTHxHEIGHT or
 //                                  "fullscreen"; 1280x960 when not given.
-//   bq-window-floor blink          blinks a cursor-sized block at the game's blink rate until
-//                                  closed, for its idle CPU beside the game's.
+//   bq-window-floor blink          blinks a band of one text row's height across the window at
+//                                  the game's blink rate until closed, for its idle CPU beside
+//                                  the game's.
 
 #include <SDL.h>
 
@@ -98,7 +99,8 @@ int loop(SDL_Window* window, Shared& shared, bool blink, int wantW, int wantH) {
       SDL_Surface* s = SDL_GetWindowSurface(window);
       if (!s) continue;
       blinkOn = !blinkOn;
-      const SDL_Rect block{s->w / 2, s->h / 2, 16, 38};
+      // One text row's band across the window: what the game sends for a blinking row.
+      const SDL_Rect block{0, s->h / 2, s->w, s->h / 25 + 2};
       SDL_FillRect(s, &block, SDL_MapRGB(s->format, blinkOn ? 170 : 0, 170, 170));
       SDL_UpdateWindowSurfaceRects(window, &block, 1);
       continue;
