@@ -3,40 +3,95 @@
 #include <png.h>
 
 #include <cstring>
-#include <stdexcept>
+
+#include "files/input_file.h"
+#include "files/output_file.h"
 
 namespace bq {
 
-RgbaImage readPng(const std::string& path) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) {
-    throw std::runtime_error(path + ": " + image.message);
+namespace {
+
+// libpng's simplified reader with its header read: the size is known, no pixel is decoded yet.
+class PngReader {
+ public:
+  PngReader(const std::string& bytes, const std::string& name, const PngLimits& limits)
+      : name_(name) {
+    std::memset(&image_, 0, sizeof image_);
+    image_.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image_, bytes.data(), bytes.size())) fail();
+    const std::uint64_t pixels = std::uint64_t{image_.width} * image_.height;
+    if (pixels > limits.pixels) {
+      png_image_free(&image_);
+      throw FileError(name_, "Is too large: " + std::to_string(image_.width) + "x" +
+                                 std::to_string(image_.height) + " pixels, at most " +
+                                 std::to_string(limits.pixels) + " are read");
+    }
   }
-  image.format = PNG_FORMAT_RGBA;
-  RgbaImage out;
-  out.width = static_cast<int>(image.width);
-  out.height = static_cast<int>(image.height);
-  out.pixels.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
-    std::string msg = image.message;
-    png_image_free(&image);
-    throw std::runtime_error(path + ": " + msg);
+  PngReader(const PngReader&) = delete;
+  PngReader& operator=(const PngReader&) = delete;
+  ~PngReader() { png_image_free(&image_); }
+
+  int width() const { return static_cast<int>(image_.width); }
+  int height() const { return static_cast<int>(image_.height); }
+
+  RgbaImage finish() {
+    image_.format = PNG_FORMAT_RGBA;
+    RgbaImage out;
+    out.width = width();
+    out.height = height();
+    out.pixels.resize(PNG_IMAGE_SIZE(image_));
+    if (!png_image_finish_read(&image_, nullptr, out.pixels.data(), 0, nullptr)) fail();
+    return out;
   }
-  return out;
+
+ private:
+  [[noreturn]] void fail() {
+    const std::string why = image_.message;
+    png_image_free(&image_);
+    throw FileError(name_, why);
+  }
+
+  std::string name_;
+  png_image image_{};
+};
+
+std::string readPngFile(const std::string& path, const PngLimits& limits) {
+  return readWholeFile(path, limits.fileBytes, "a PNG picture");
 }
 
-void writePng(const std::string& path, const RgbaImage& img) {
+}  // namespace
+
+std::pair<int, int> readPngSize(const std::string& path, const PngLimits& limits) {
+  const PngReader reader(readPngFile(path, limits), path, limits);
+  return {reader.width(), reader.height()};
+}
+
+RgbaImage decodePng(const std::string& bytes, const std::string& name, const PngLimits& limits) {
+  PngReader reader(bytes, name, limits);
+  return reader.finish();
+}
+
+RgbaImage readPng(const std::string& path, const PngLimits& limits) {
+  return decodePng(readPngFile(path, limits), path, limits);
+}
+
+void writePng(const std::string& path, const RgbaImage& img, std::span<const std::string> inputs) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(img.width);
   image.height = static_cast<png_uint_32>(img.height);
   image.format = PNG_FORMAT_RGBA;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, img.pixels.data(), 0, nullptr)) {
-    throw std::runtime_error(path + ": " + image.message);
+  png_alloc_size_t size = 0;
+  if (!png_image_write_get_memory_size(image, size, 0, img.pixels.data(), 0, nullptr)) {
+    throw FileError(path, image.message);
   }
+  std::string bytes(size, '\0');
+  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, img.pixels.data(), 0, nullptr)) {
+    throw FileError(path, image.message);
+  }
+  bytes.resize(size);
+  writeFileSafely(path, bytes, inputs);
 }
 
 }  // namespace bq

@@ -1,9 +1,14 @@
 #pragma once
 // PNG files through libpng: RGBA pixels, one byte each of red, green, blue, alpha.
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "files/file_error.h"
 
 namespace bq {
 
@@ -13,8 +18,21 @@ struct RgbaImage {
   std::vector<std::uint8_t> pixels;  // width * height * 4
 };
 
-// Throws std::runtime_error naming the file on failure.
-RgbaImage readPng(const std::string& path);
-void writePng(const std::string& path, const RgbaImage& image);
+struct PngLimits {
+  std::size_t fileBytes = std::size_t{64} << 20;
+  // Checked from the header, before a byte of pixels is decoded or memory is taken for them.
+  std::uint64_t pixels = std::uint64_t{16} << 20;
+};
+
+// Width and height from the file's header, without decoding. Throws FileError naming the file.
+std::pair<int, int> readPngSize(const std::string& path, const PngLimits& limits = {});
+
+// Throws FileError naming the file on failure, or when it is larger than the limits allow.
+RgbaImage readPng(const std::string& path, const PngLimits& limits = {});
+RgbaImage decodePng(const std::string& bytes, const std::string& name,
+                    const PngLimits& limits = {});
+// Written whole or not at all, never over one of the inputs (see files/output_file.h).
+void writePng(const std::string& path, const RgbaImage& image,
+              std::span<const std::string> inputs = {});
 
 }  // namespace bq

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <numbers>
 #include <vector>
+
+#include "files/plane_picture.h"
 
 namespace bq {
 
@@ -142,29 +143,16 @@ void Graphics::setPlaneMask(int mask) {
 }
 
 void Graphics::loadPlanePicture(const std::string& fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) throw FatalError(fileName + ": picture file not found");
-  constexpr std::size_t kHeader = 7;
-  std::array<std::uint8_t, kHeader> header{};
-  in.read(reinterpret_cast<char*>(header.data()), kHeader);
-  const auto got = static_cast<std::size_t>(in.gcount());
-  if (got == 0) throw FatalError(fileName + ": not a picture file (it is empty)");
-  if (header[0] != 0xFD)
-    throw FatalError(fileName + ": not a picture file (first byte is not 0xFD)");
-  // Without its whole header there is no telling where the data would go.
-  if (got < kHeader)
-    throw FatalError(fileName + ": not a picture file (it ends inside its 7-byte header)");
-  const int offset = header[3] | (header[4] << 8);
-  const std::size_t declared = header[5] | (header[6] << 8);
-  // Only what lands in the plane is read: bytes past the length or past the plane's end are
-  // ignored, however long the file, and a file shorter than its header says loads what it has.
-  const std::size_t room = offset < kPlaneSize ? static_cast<std::size_t>(kPlaneSize - offset) : 0;
-  std::vector<std::uint8_t> data(std::min(declared, room));
-  in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
-  if (in.bad()) throw FatalError(fileName + ": picture file cannot be read");
-  const auto n = static_cast<std::size_t>(in.gcount());
-  for (std::size_t i = 0; i < n; ++i)
-    display_.writePlaneByte(offset + static_cast<int>(i), data[i]);
+  static_assert(kPlanePictureRoom == kPlaneSize);
+  PlanePicture picture;
+  try {
+    picture = readPlanePicture(fileName);
+  } catch (const FileError& e) {
+    throw FatalError(e.what());
+  }
+  for (std::size_t i = 0; i < picture.data.size(); ++i) {
+    display_.writePlaneByte(static_cast<int>(picture.offset + i), picture.data[i]);
+  }
 }
 
 }  // namespace bq

@@ -1,20 +1,22 @@
 // planepic: the title picture between a PNG and the game's four plane files.
 
-#include <CLI/CLI.hpp>
-
-#include <cstdio>
 #include <exception>
+#include <iostream>
 #include <string>
+#include <vector>
 
+#include "cli/cli.h"
 #include "planepic.h"
 
 namespace {
 
-int run(int argc, char** argv) {
+int run(const std::vector<std::string>& args) {
   CLI::App app{
       "Converts the title picture between a 640x350 PNG in the 16 start colours and the game's\n"
-      "plane files blue, green, red and bright."};
+      "plane files blue, green, red and bright.",
+      "planepic"};
   app.require_subcommand(1);
+  bq::cli::addVersion(app);
   app.footer(
       "A plane file is 0xFD, then three little-endian words: segment (ignored), offset in the\n"
       "plane, byte count; then the bytes, 80 per pixel row, bit 7 the leftmost pixel.");
@@ -29,8 +31,7 @@ int run(int argc, char** argv) {
   join->add_option("DIR", in, "folder holding blue, green, red, bright")->required();
   join->add_option("OUT.png", out, "picture to write")->required();
 
-  CLI11_PARSE(app, argc, argv);
-
+  if (const auto done = bq::cli::parse(app, args, std::cout, std::cerr)) return *done;
   if (split->parsed()) {
     bq::planepic::splitFile(in, out);
   } else {
@@ -43,9 +44,9 @@ int run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   try {
-    return run(argc, argv);
+    return run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "planepic: %s\n", e.what());
-    return 1;
+    std::cerr << "planepic: " << e.what() << "\n";
+    return bq::cli::kWorkFailed;
   }
 }

@@ -4,12 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <system_error>
 
+#include "files/output_file.h"
 #include "platform/display.h"
 
 namespace bq::planepic {
@@ -36,27 +35,16 @@ std::uint32_t key(const std::uint8_t* px) {
          px[3];
 }
 
+std::string sizeMessage(const std::string& name, int width, int height) {
+  return name + ": the picture is " + std::to_string(width) + "x" + std::to_string(height) +
+         ", it must be 640x350";
+}
+
 struct Stray {
   int firstX = 0;
   int firstY = 0;
   long count = 0;
 };
-
-std::vector<std::uint8_t> readWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error(path.string() + ": cannot open");
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// A temporary name beside the target, so the final rename cannot cross file systems.
-fs::path tempBeside(const fs::path& target) {
-  return target.parent_path() / ("." + target.filename().string() + ".planepic-tmp");
-}
-
-void removeQuietly(const fs::path& path) {
-  std::error_code ec;
-  fs::remove(path, ec);
-}
 
 }  // namespace
 
@@ -74,8 +62,7 @@ std::array<std::array<std::uint8_t, 3>, 16> startColours() {
 
 Planes splitImage(const RgbaImage& image, const std::string& name) {
   if (image.width != kScreenWidth || image.height != kScreenHeight) {
-    throw std::runtime_error(name + ": the picture is " + std::to_string(image.width) + "x" +
-                             std::to_string(image.height) + ", it must be 640x350");
+    throw std::runtime_error(sizeMessage(name, image.width, image.height));
   }
   std::map<std::uint32_t, int> attrOf;
   const auto colours = startColours();
@@ -153,74 +140,51 @@ RgbaImage joinPlanes(const Planes& planes) {
 }
 
 std::vector<std::uint8_t> encodePlaneFile(const Plane& plane) {
-  const auto n = static_cast<std::uint16_t>(plane.size());
-  std::vector<std::uint8_t> out = {kMagic,
-                                   0x00,
-                                   0xA0,
-                                   0x00,
-                                   0x00,
-                                   static_cast<std::uint8_t>(n & 0xFF),
-                                   static_cast<std::uint8_t>(n >> 8)};
-  out.insert(out.end(), plane.begin(), plane.end());
-  return out;
+  return encodePlanePicture(plane);
 }
 
+namespace {
+
+void lay(const PlanePicture& picture, Plane& plane) {
+  for (std::size_t i = 0; i < picture.data.size() && picture.offset + i < plane.size(); ++i) {
+    plane[picture.offset + i] = picture.data[i];
+  }
+}
+
+}  // namespace
+
 void decodePlaneFile(const std::vector<std::uint8_t>& file, Plane& plane, const std::string& name) {
-  if (file.empty() || file[0] != kMagic) {
-    throw std::runtime_error(name + ": not a plane picture (the first byte must be 0xFD)");
-  }
-  // Read as the game reads it: without its whole header a file says nowhere for its data.
-  if (file.size() < kHeaderSize) {
-    throw std::runtime_error(name + ": not a plane picture (it ends inside its 7-byte header)");
-  }
-  auto word = [&file](std::size_t at) -> std::size_t { return file[at] | file[at + 1] << 8; };
-  const std::size_t offset = word(3);
-  const std::size_t length = word(5);
-  const std::size_t available = file.size() > kHeaderSize ? file.size() - kHeaderSize : 0;
-  for (std::size_t i = 0; i < std::min(length, available) && offset + i < plane.size(); ++i) {
-    plane[offset + i] = file[kHeaderSize + i];
-  }
+  lay(decodePlanePicture(file, name), plane);
 }
 
 void splitFile(const std::string& pngPath, const std::string& outDir) {
-  const Planes planes = splitImage(readPng(pngPath), pngPath);
-  fs::create_directories(outDir);
-  std::array<fs::path, 4> temps;
-  try {
-    for (int p = 0; p < 4; ++p) {
-      temps[p] = tempBeside(fs::path(outDir) / kPlaneNames[p]);
-      const auto bytes = encodePlaneFile(planes[p]);
-      std::ofstream out(temps[p], std::ios::binary | std::ios::trunc);
-      out.write(reinterpret_cast<const char*>(bytes.data()),
-                static_cast<std::streamsize>(bytes.size()));
-      out.close();
-      if (!out) throw std::runtime_error(temps[p].string() + ": cannot write");
-    }
-  } catch (...) {
-    for (const auto& t : temps) {
-      if (!t.empty()) removeQuietly(t);
-    }
-    throw;
+  // Only a picture of the screen's size is decoded at all.
+  const auto [width, height] = readPngSize(pngPath);
+  if (width != kScreenWidth || height != kScreenHeight) {
+    throw std::runtime_error(sizeMessage(pngPath, width, height));
   }
-  for (int p = 0; p < 4; ++p) fs::rename(temps[p], fs::path(outDir) / kPlaneNames[p]);
+  const Planes planes = splitImage(readPng(pngPath), pngPath);
+  std::error_code ec;
+  fs::create_directories(outDir, ec);
+  if (ec) throw FileError(outDir, "Cannot be made: " + ec.message());
+  OutputSet out;
+  for (int p = 0; p < 4; ++p) {
+    const auto bytes = encodePlaneFile(planes[p]);
+    out.add((fs::path(outDir) / kPlaneNames[p]).string(), std::string(bytes.begin(), bytes.end()));
+  }
+  const std::array<std::string, 1> inputs = {pngPath};
+  out.commit(inputs);
 }
 
 void joinDir(const std::string& dir, const std::string& pngPath) {
   Planes planes;
+  std::vector<std::string> inputs;
   for (int p = 0; p < 4; ++p) {
-    const fs::path path = fs::path(dir) / kPlaneNames[p];
+    inputs.push_back((fs::path(dir) / kPlaneNames[p]).string());
     planes[p].assign(kPlaneSize, 0);
-    decodePlaneFile(readWhole(path), planes[p], path.string());
+    lay(readPlanePicture(inputs.back()), planes[p]);
   }
-  const fs::path target(pngPath);
-  const fs::path temp = tempBeside(target);
-  try {
-    writePng(temp.string(), joinPlanes(planes));
-  } catch (...) {
-    removeQuietly(temp);
-    throw;
-  }
-  fs::rename(temp, target);
+  writePng(pngPath, joinPlanes(planes), inputs);
 }
 
 }  // namespace bq::planepic

@@ -1,6 +1,6 @@
 #pragma once
-// The title picture's plane files: one file per EGA bit plane, each a 7-byte header (0xFD,
-// segment, offset, length; little-endian words) and the bytes for video memory.
+// The title picture between a PNG and its plane files, one file per EGA bit plane (the format
+// is in files/plane_picture.h, shared with the game).
 
 #include <array>
 #include <cstddef>
@@ -8,14 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "files/plane_picture.h"
 #include "files/png_image.h"
 
 namespace bq::planepic {
 
 // File names by plane: attribute bit p of a pixel lives in plane p.
 inline constexpr std::array<const char*, 4> kPlaneNames = {"blue", "green", "red", "bright"};
-inline constexpr std::size_t kHeaderSize = 7;
-inline constexpr std::uint8_t kMagic = 0xFD;
 
 using Plane = std::vector<std::uint8_t>;  // kPlaneSize bytes, 80 per row, bit 7 leftmost
 using Planes = std::array<Plane, 4>;
@@ -30,10 +29,12 @@ RgbaImage joinPlanes(const Planes& planes);
 
 std::vector<std::uint8_t> encodePlaneFile(const Plane& plane);
 // Lays the file's data into `plane` at the file's offset, as far as the file and the plane go,
-// just as the game loads it. Throws naming `name` if the first byte is not 0xFD.
+// just as the game loads it. Throws FileError naming `name` if it is no plane picture.
 void decodePlaneFile(const std::vector<std::uint8_t>& file, Plane& plane, const std::string& name);
 
-// The commands. Nothing in outDir changes unless all four files can be written.
+// The commands. Nothing in outDir changes unless all four files can be written; a picture of
+// another size is refused from its header, before it is decoded. Throws FileError or
+// std::runtime_error naming the file at fault.
 void splitFile(const std::string& pngPath, const std::string& outDir);
 void joinDir(const std::string& dir, const std::string& pngPath);
 

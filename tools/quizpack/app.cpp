@@ -1,8 +1,5 @@
 #include "app.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <cctype>
 #include <cerrno>
@@ -14,9 +11,11 @@
 
 #include "bank.h"
 #include "bible.h"
+#include "cli/cli.h"
 #include "csv_source.h"
 #include "encoding.h"
 #include "export.h"
+#include "files/output_file.h"
 #include "giveaways.h"
 #include "import.h"
 #include "references.h"
@@ -30,40 +29,6 @@ namespace fs = std::filesystem;
 
 constexpr int kMostPerChapter = 3;
 
-// Writes beside the target and renames over it, so the target is whole or untouched.
-bool writeWhole(const std::string& path, const std::vector<bq::RecordBytes>& records,
-                std::string& why) {
-  const fs::path target(path);
-  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) {
-    why = std::strerror(errno);
-    return false;
-  }
-  bool ok = fchmod(fd, 0644) == 0;
-  for (const auto& r : records) {
-    std::size_t done = 0;
-    while (ok && done < r.size()) {
-      const ssize_t n = write(fd, r.data() + done, r.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      ok = n > 0;
-      if (ok) done += static_cast<std::size_t>(n);
-    }
-  }
-  if (!ok) why = std::strerror(errno);
-  if (close(fd) != 0 && ok) {
-    why = std::strerror(errno);
-    ok = false;
-  }
-  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-    why = std::strerror(errno);
-    ok = false;
-  }
-  if (!ok) unlink(temp.c_str());
-  return ok;
-}
-
 void summarize(const Report& report, std::ostream& err) {
   report.print(err);
   if (report.errors() + report.warnings() > 0) {
@@ -76,13 +41,17 @@ int build(const std::string& src, const std::string& dst, const LoadOptions& opt
           std::ostream& err) {
   Report report;
   if (src.ends_with(".dat")) {
-    report.error(src, 1, "file", "is a built file; build takes the CSV source");
+    report.error(src, 0, "file", "is a built file; build takes the CSV source");
   } else {
     const Bank bank = loadBank(src, options, report);
     if (report.errors() == 0) {
-      std::string why;
-      if (!writeWhole(dst, layoutRecords(bank, options.fill), why)) {
-        report.error(dst, 1, "file", "cannot be written: " + why);
+      std::string data;
+      for (const auto& r : layoutRecords(bank, options.fill)) data.append(r.begin(), r.end());
+      try {
+        const std::array<std::string, 1> inputs = {src};
+        bq::writeFileSafely(dst, data, inputs);
+      } catch (const bq::FileError& e) {
+        report.error(dst, 0, "file", e.reason());
       }
     }
   }
@@ -98,7 +67,7 @@ int dump(const std::string& path, std::ostream& out, std::ostream& err) {
   for (const Diagnostic& d : checks.items()) {
     if (d.field == "file") report.error(d.file, d.line, d.field, d.message);
   }
-  if (!bank.fromDat) report.error(path, 1, "file", "is not a .dat file");
+  if (!bank.fromDat) report.error(path, 0, "file", "is not a .dat file");
   if (report.errors() == 0) {
     out << "level,question,a,b,c,d,answer,reference\n";
     for (const Question& q : bank.questions) {
@@ -294,6 +263,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                "quizpack"};
   app.require_subcommand(1);
   app.set_help_all_flag("--help-all", "Show the help of every command");
+  bq::cli::addVersion(app);
 
   std::string src, dst, file, swordPath;
   std::vector<std::string> files;
@@ -342,13 +312,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   const auto exportCommand = addExportCommand(app);
   const auto importCommand = addImportCommand(app);
 
-  std::vector<const char*> argv = {"quizpack"};
-  for (const auto& a : args) argv.push_back(a.c_str());
-  try {
-    app.parse(static_cast<int>(argv.size()), argv.data());
-  } catch (const CLI::ParseError& e) {
-    return app.exit(e, out, err);
-  }
+  if (const auto done = bq::cli::parse(app, args, out, err)) return *done;
 
   try {
     if (buildCmd->parsed()) return build(src, dst, buildOptions, err);

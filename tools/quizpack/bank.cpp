@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "csv_source.h"
 #include "encoding.h"
+#include "files/input_file.h"
 
 namespace quizpack {
 
@@ -16,6 +15,9 @@ namespace {
 using bq::kLevelCount;
 using bq::kQuestionsPerLevel;
 using bq::kRecordLength;
+
+// A bank of 160 questions is some tens of kilobytes, as CSV or built.
+constexpr std::size_t kMostFileBytes = std::size_t{8} << 20;
 
 // Where a byte of a field came from, as "column N" for a message.
 using Locate = std::function<int(int field, std::size_t byteIndex)>;
@@ -34,15 +36,6 @@ std::string trimmed(std::string_view s, std::string_view blanks = " \t") {
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
-}
-
-bool readFile(const std::string& path, std::string& data) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  data = buffer.str();
-  return !in.bad();
 }
 
 class Checker {
@@ -311,8 +304,10 @@ Bank loadBank(const std::string& path, const LoadOptions& options, Report& repor
   bank.file = path;
   bank.fromDat = path.ends_with(".dat") || path.ends_with(".DAT");
   std::string data;
-  if (!readFile(path, data)) {
-    report.error(path, 1, "file", "cannot be read");
+  try {
+    data = bq::readWholeFile(path, kMostFileBytes, "a question file");
+  } catch (const bq::FileError& e) {
+    report.error(path, 0, "file", e.reason());
     return bank;
   }
   bank.readable = true;

@@ -56,6 +56,12 @@ void Report::print(std::ostream& out) const {
     return fx != fy ? fx < fy : x->line < y->line;
   });
   for (const Diagnostic* d : sorted) {
+    // A file as a whole: the program's name first, as a failure of the work.
+    if (d->line == 0) {
+      out << "quizpack: " << d->file << ": " << (d->warning ? "warning: " : "") << d->message
+          << '\n';
+      continue;
+    }
     out << d->file << ':' << d->line << ": " << d->field << ": " << (d->warning ? "warning: " : "")
         << d->message << '\n';
   }

@@ -10,7 +10,7 @@ namespace quizpack {
 
 struct Diagnostic {
   std::string file;
-  int line = 0;  // a CSV line, or a record number in a .dat file
+  int line = 0;  // a CSV line, a record number in a .dat file, or 0 for the file as a whole
   std::string field;
   std::string message;
   bool warning = false;
@@ -31,7 +31,8 @@ class Report {
   int warnings() const { return static_cast<int>(items_.size()) - errors_; }
   const std::vector<Diagnostic>& items() const { return items_; }
 
-  // FILE:LINE: field: message, files in the order first met, each in line order.
+  // FILE:LINE: field: message, files in the order first met, each in line order; for the file
+  // as a whole, quizpack: FILE: message.
   void print(std::ostream& out) const;
 
  private:

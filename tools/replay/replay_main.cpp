@@ -2,40 +2,63 @@
 // window and in virtual time, and writes the screen captures the script asks for.
 //
 // Exit status: 0 the game ended, 3 the script ran out while the game still waits for a key,
-// 2 a bad script, 1 the game stopped with an error.
+// 2 a bad command line or a bad script (or one that cannot be read), 1 the game stopped with an
+// error.
 
-#include <cstdio>
-#include <fstream>
+#include <exception>
 #include <iostream>
+#include <string>
+#include <vector>
 
+#include "cli/cli.h"
+#include "files/input_file.h"
 #include "game/game.h"
 #include "hosts/scripted/scripted_host.h"
 
-int main(int argc, char** argv) {
-  if (argc != 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
-    std::fprintf(stderr, "usage: bible-quiz-replay SCRIPT\n(see docs/replay.md)\n");
-    return argc == 2 ? 0 : 2;
-  }
-  std::ifstream in(argv[1]);
-  if (!in) {
-    std::fprintf(stderr, "bible-quiz-replay: %s: cannot be read\n", argv[1]);
-    return 2;
-  }
+namespace {
+
+// Far more than a whole game of keys takes.
+constexpr std::size_t kMostScriptBytes = std::size_t{4} << 20;
+
+int run(const std::vector<std::string>& args) {
+  CLI::App app{
+      "Plays the game in the current folder on keys from a script, without a window and in\n"
+      "virtual time, writing the screen captures the script asks for (see docs/replay.md).",
+      "bible-quiz-replay"};
+  bq::cli::addVersion(app);
+  app.footer(
+      "Exit status: 0 the game ended, 1 the game stopped with an error, 2 a bad command line\n"
+      "or script, 3 the script ran out while the game waits for a key.");
+  std::string path;
+  app.add_option("SCRIPT", path, "the key script")->required();
+  if (const auto done = bq::cli::parse(app, args, std::cout, std::cerr)) return *done;
+
   bq::Script script;
   try {
-    script = bq::parseScript(in);
+    script = bq::parseScript(bq::readWholeFile(path, kMostScriptBytes, "a key script"));
+  } catch (const bq::FileError& e) {
+    std::cerr << "bible-quiz-replay: " << e.what() << "\n";
+    return bq::cli::kUsageError;
   } catch (const bq::ScriptError& e) {
-    std::fprintf(stderr, "bible-quiz-replay: %s:%d: %s\n", argv[1], e.line(), e.message().c_str());
-    return 2;
+    std::cerr << "bible-quiz-replay: " << path << ":" << e.line() << ": " << e.message() << "\n";
+    return bq::cli::kUsageError;
   }
   bq::ScriptedHost host(std::move(script), std::cout);
   try {
     return bq::runProgram(host);
   } catch (const bq::ScriptExhausted&) {
-    std::fprintf(stderr, "bible-quiz-replay: the script ran out while the game waits for a key\n");
+    std::cerr << "bible-quiz-replay: the script ran out while the game waits for a key\n";
     return 3;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "bible-quiz-replay: %s\n", e.what());
-    return 1;
+    std::cerr << "bible-quiz-replay: " << e.what() << "\n";
+    return bq::cli::kWorkFailed;
   }
 }

@@ -80,6 +80,9 @@ Script parseScript(std::istream& in) {
   bool sawStep = false;
   while (std::getline(in, raw)) {
     ++line;
+    if (raw.size() > kMostScriptLineBytes) {
+      throw ScriptError(line, "is longer than " + std::to_string(kMostScriptLineBytes) + " bytes");
+    }
     std::string s = trim(raw);
     if (s.empty() || s[0] == '#') continue;
     const auto sp = s.find_first_of(" \t");
@@ -178,6 +181,8 @@ Script parseScript(std::istream& in) {
       throw ScriptError(line, "unknown step: " + verb);
     }
   }
+  // A failed read is no end of the script.
+  if (in.bad()) throw ScriptError(line + 1, "cannot be read");
   return script;
 }
 

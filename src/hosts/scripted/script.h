@@ -2,6 +2,7 @@
 // Key scripts of the tests and the replay tool: one step a line (keys, locks, waits, captures),
 // and the key names they use.
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -44,6 +45,9 @@ class ScriptError : public std::runtime_error {
   int line_;
   std::string message_;
 };
+
+// No step needs more; a longer line is a bad line.
+inline constexpr std::size_t kMostScriptLineBytes = 4096;
 
 // Reads a key script; throws ScriptError with the line number of the first bad line.
 Script parseScript(std::istream& in);

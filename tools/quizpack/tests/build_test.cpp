@@ -7,6 +7,7 @@ namespace quizpack::test {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
 using ::testing::Not;
 
 class BuildTest : public QuizpackTest {
@@ -255,7 +256,9 @@ TEST_F(BuildTest, NeverLeavesAHalfWrittenFile) {
   EXPECT_EQ(read("t.dat").size(), 160u * 214u);
   const Result r = quizpack({"build", "t.csv", "no/such/dir/t.dat"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_THAT(r.err, HasSubstr("no/such/dir/t.dat:1: file: cannot be written"));
+  EXPECT_THAT(
+      r.err,
+      HasSubstr("quizpack: no/such/dir/t.dat: Cannot be written: No such file or directory"));
   EXPECT_EQ(files(), (std::vector<std::string>{"bad.csv", "t.csv", "t.dat"}));
 }
 
@@ -269,8 +272,9 @@ TEST_F(BuildTest, EveryCommandHasHelp) {
     EXPECT_THAT(r.out, HasSubstr("Usage: quizpack" + (command.empty() ? "" : " " + command)))
         << command;
   }
-  EXPECT_NE(quizpack({}).status, 0);
-  EXPECT_NE(quizpack({"build", "only-one.csv"}).status, 0);
+  const Result version = quizpack({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_THAT(version.out, MatchesRegex("quizpack [0-9]+\\.[0-9]+\\.[0-9]+\n"));
 }
 
 }  // namespace

@@ -340,7 +340,7 @@ TEST_F(ExportTest, NeedsAKnownFormatAndAFile) {
   EXPECT_THAT(quizpack({"export", "--help"}).out, HasSubstr("aiken"));
   const Result missing = quizpack({"export", "--format", "gift", "none.csv"});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_THAT(missing.err, HasSubstr("none.csv:1: file: cannot be read"));
+  EXPECT_THAT(missing.err, HasSubstr("quizpack: none.csv: No such file or directory"));
 }
 
 }  // namespace
