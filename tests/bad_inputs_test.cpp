@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -44,6 +45,8 @@ std::map<std::string, std::string> folderContents() {
     const std::string name = e.path().filename().string();
     if (e.is_symlink()) {
       files[name] = "-> " + fs::read_symlink(e.path()).string();
+    } else if (!e.is_regular_file()) {
+      files[name] = e.is_directory() ? "(a folder)" : "(not a regular file)";
     } else {
       std::ifstream in(e.path(), std::ios::binary);
       files[name] = {std::istreambuf_iterator<char>(in), {}};
@@ -110,6 +113,34 @@ TEST_F(BadInputs, BrokenTitlePlaneEndsTheProgramNamingTheFile) {
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err, "bible-quiz: " + c.message + "\n");
     EXPECT_EQ(folderContents(), before);
+  }
+}
+
+TEST_F(BadInputs, TitlePlaneThatIsNoRegularFileEndsTheProgramWithTheReason) {
+  struct Case {
+    std::string file;
+    std::function<void(const std::string&)> make;
+    std::string reason;
+  };
+  // A fifo would hang a plain open and a device would never end: neither is opened.
+  const std::vector<Case> cases = {
+      {"blue", [](const std::string& f) { fs::create_directory(f); }, "Is a directory"},
+      {"green", [](const std::string& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); },
+       "Is a fifo, not a regular file"},
+      {"red", [](const std::string& f) { fs::create_symlink("/dev/zero", f); },
+       "Is a device, not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    testing::writeTitlePlanes();
+    fs::remove(c.file);
+    c.make(c.file);
+    const auto before = folderContents();
+    const Outcome o = runWhole("key Space\n");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "bible-quiz: " + c.file + ": picture file cannot be read: " + c.reason + "\n");
+    EXPECT_EQ(folderContents(), before);
+    fs::remove(c.file);
   }
 }
 
@@ -312,6 +343,43 @@ TEST_F(BadInputs, QuestionFileThatCannotBeCreatedEndsTheProgramNamingIt) {
   EXPECT_EQ(o.err,
             "bible-quiz: cat3.dat: cannot be opened or created: No such file or directory\n");
   EXPECT_EQ(folderContents(), before);
+}
+
+TEST_F(BadInputs, MissingQuestionFileIsCreatedEmptyAndTheGameSaysSo) {
+  fs::remove(categoryFileName(3));
+  const Outcome o = runWhole(startScript({"Ann"}, 2) + "key F10\nkey y\nkey Enter\n");
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.err, "bible-quiz: cat3.dat: not found, so created empty: its questions are blank\n");
+  EXPECT_EQ(fs::file_size(categoryFileName(3)), 0u);
+}
+
+TEST_F(BadInputs, QuestionFileThatIsNoRegularFileIsRefusedWhenTheFilesAreOpened) {
+  struct Case {
+    int category;
+    std::function<void(const std::string&)> make;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {4, [](const std::string& f) { fs::create_directory(f); }, "Is a directory"},
+      {2, [](const std::string& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); },
+       "Is a fifo, not a regular file"},
+      {5, [](const std::string& f) { fs::create_symlink("/dev/zero", f); },
+       "Is a device, not a regular file"},
+  };
+  for (const Case& c : cases) {
+    const std::string name = categoryFileName(c.category);
+    SCOPED_TRACE(name);
+    fs::remove(name);
+    c.make(name);
+    const auto before = folderContents();
+    // The names are in: the files are opened before the game is chosen, and that ends it.
+    const Outcome o = runWhole(startScript({"Ann"}, 2));
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "bible-quiz: " + name + ": cannot be opened: " + c.reason + "\n");
+    EXPECT_EQ(folderContents(), before);
+    fs::remove(name);
+    testing::writeQuestionFiles([](int, int) { return 'a'; });
+  }
 }
 
 TEST_F(BadInputs, QuestionFileMissingInAReadOnlyFolderEndsTheProgramNamingIt) {

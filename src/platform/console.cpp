@@ -1,5 +1,9 @@
 #include "platform/console.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -233,25 +237,27 @@ void Console::seedRandom(double seed) {
   random_.seed(bits);
 }
 
-void Console::openRecordFile(const std::string& name, int fileNumber, int recordLength) {
+bool Console::openRecordFile(const std::string& name, int fileNumber, int recordLength) {
   if (files_.count(fileNumber))
     throw FatalError("file number " + std::to_string(fileNumber) + " is already open");
   // The game only reads, so an existing file opens read-only; a missing one is created empty.
-  std::FILE* f = std::fopen(name.c_str(), "rb");
-  if (f == nullptr && errno == ENOENT) {
-    if (std::FILE* created = std::fopen(name.c_str(), "ab")) {
-      std::fclose(created);
-      f = std::fopen(name.c_str(), "rb");
+  bool created = false;
+  struct stat st {};
+  if (::stat(name.c_str(), &st) != 0 && errno == ENOENT) {
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      throw FatalError(name + ": cannot be opened or created: " + std::strerror(errno));
     }
+    ::close(fd);
+    created = true;
   }
-  if (f == nullptr)
-    throw FatalError(name + ": cannot be opened or created: " + std::strerror(errno));
-  RecordFile rf;
-  rf.file = f;
-  rf.name = name;
-  rf.length = recordLength;
-  rf.buffer.assign(static_cast<std::size_t>(recordLength), 0);
-  files_.emplace(fileNumber, std::move(rf));
+  try {
+    files_.emplace(fileNumber, RecordFile{InputFile::open(name), name, recordLength,
+                                          std::vector<std::uint8_t>(recordLength, 0)});
+  } catch (const FileError& e) {
+    throw FatalError(name + ": cannot be opened: " + e.reason());
+  }
+  return created;
 }
 
 std::span<const std::uint8_t> Console::getRecord(int fileNumber, int record) {
@@ -261,17 +267,16 @@ std::span<const std::uint8_t> Console::getRecord(int fileNumber, int record) {
   RecordFile& rf = it->second;
   std::fill(rf.buffer.begin(), rf.buffer.end(), 0);
   if (record < 1) throw FatalError(rf.name + ": bad record number " + std::to_string(record));
-  const long offset = static_cast<long>(record - 1) * rf.length;
-  if (std::fseek(rf.file, offset, SEEK_SET) != 0)
-    throw FatalError(rf.name + ": cannot seek: " + std::strerror(errno));
-  std::fread(rf.buffer.data(), 1, rf.buffer.size(), rf.file);
-  if (std::ferror(rf.file)) throw FatalError(rf.name + ": cannot be read: " + std::strerror(errno));
-  std::clearerr(rf.file);
+  // Past the end of the file a record reads as zeros.
+  try {
+    rf.file.readAt(static_cast<std::uint64_t>(record - 1) * rf.length, rf.buffer);
+  } catch (const FileError& e) {
+    throw FatalError(rf.name + ": cannot be read: " + e.reason());
+  }
   return rf.buffer;
 }
 
 void Console::closeAllFiles() {
-  for (auto& [n, rf] : files_) std::fclose(rf.file);
   files_.clear();
 }
 

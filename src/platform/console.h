@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/input_file.h"
 #include "platform/display.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
@@ -96,8 +97,9 @@ class Console {
   double randomUnit();
   void seedRandom(double seed);
 
-  // Record files: record r (from 1) of file n is bytes (r-1)*length to r*length-1.
-  void openRecordFile(const std::string& name, int fileNumber, int recordLength);
+  // Record files: record r (from 1) of file n is bytes (r-1)*length to r*length-1. Only a
+  // regular file is opened; a missing one is created empty, and then the result is true.
+  bool openRecordFile(const std::string& name, int fileNumber, int recordLength);
   std::span<const std::uint8_t> getRecord(int fileNumber, int record);
   void closeAllFiles();
 
@@ -113,7 +115,7 @@ class Console {
 
  private:
   struct RecordFile {
-    std::FILE* file = nullptr;
+    InputFile file;
     std::string name;
     int length = 0;
     std::vector<std::uint8_t> buffer;

@@ -1,6 +1,7 @@
 #include "questions/category_file.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -45,7 +46,12 @@ std::string categoryFileName(int category) {
 
 void openCategoryFiles(Console& console) {
   for (int k = 1; k <= kCategoryCount; ++k) {
-    console.openRecordFile(categoryFileName(k), k, kRecordLength);
+    const std::string name = categoryFileName(k);
+    // Whoever started the game in the wrong folder learns why the questions are blank.
+    if (console.openRecordFile(name, k, kRecordLength)) {
+      std::fprintf(stderr, "bible-quiz: %s: not found, so created empty: its questions are blank\n",
+                   name.c_str());
+    }
   }
 }
 
