@@ -57,6 +57,14 @@ char32_t cp437ToUnicode(std::uint8_t byte) {
   return tables().toUnicode[byte];
 }
 
+std::optional<std::uint8_t> glyphToCp437(char32_t ch) {
+  if (ch >= 0x20 && ch < 0x7F) return static_cast<std::uint8_t>(ch);
+  const auto& map = tables().fromUnicode;
+  auto it = map.find(ch);
+  if (it == map.end()) return std::nullopt;
+  return it->second;
+}
+
 std::optional<std::uint8_t> unicodeToCp437(char32_t ch) {
   if (ch < 0x20) return std::nullopt;
   if (ch < 0x7F) return static_cast<std::uint8_t>(ch);
@@ -91,41 +99,44 @@ std::string cp437ToUtf8(std::string_view bytes) {
   return out;
 }
 
-char32_t nextUtf8(std::string_view text, std::size_t& pos) {
+Utf8Char decodeUtf8(std::string_view text, std::size_t pos) {
   auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char b0 = byte(pos);
-  int len = 0;
+  if (b0 < 0x80) return {b0, 1, Utf8Fault::none};
+  std::size_t len = 0;
   char32_t ch = 0;
-  if (b0 < 0x80) {
-    ++pos;
-    return b0;
-  } else if ((b0 & 0xE0) == 0xC0) {
+  char32_t least = 0;  // the smallest character that needs this many bytes
+  if ((b0 & 0xE0) == 0xC0) {
     len = 2;
     ch = b0 & 0x1F;
+    least = 0x80;
   } else if ((b0 & 0xF0) == 0xE0) {
     len = 3;
     ch = b0 & 0x0F;
+    least = 0x800;
   } else if ((b0 & 0xF8) == 0xF0) {
     len = 4;
     ch = b0 & 0x07;
+    least = 0x10000;
   } else {
-    ++pos;
-    return 0xFFFD;
+    return {0xFFFD, 1, Utf8Fault::badByte};
   }
-  if (pos + len > text.size()) {
-    ++pos;
-    return 0xFFFD;
-  }
-  for (int i = 1; i < len; ++i) {
+  if (pos + len > text.size()) return {0xFFFD, 1, Utf8Fault::badByte};
+  for (std::size_t i = 1; i < len; ++i) {
     const unsigned char b = byte(pos + i);
-    if ((b & 0xC0) != 0x80) {
-      ++pos;
-      return 0xFFFD;
-    }
+    if ((b & 0xC0) != 0x80) return {0xFFFD, 1, Utf8Fault::badByte};
     ch = (ch << 6) | (b & 0x3F);
   }
-  pos += len;
-  return ch;
+  if (ch < least) return {0xFFFD, len, Utf8Fault::overlong};
+  if (ch >= 0xD800 && ch <= 0xDFFF) return {0xFFFD, len, Utf8Fault::surrogate};
+  if (ch > 0x10FFFF) return {0xFFFD, len, Utf8Fault::pastUnicode};
+  return {ch, len, Utf8Fault::none};
+}
+
+char32_t nextUtf8(std::string_view text, std::size_t& pos) {
+  const Utf8Char c = decodeUtf8(text, pos);
+  pos += c.length;
+  return c.ch;
 }
 
 }  // namespace bq

@@ -226,25 +226,31 @@ int verses(const std::string& path, const std::string& swordPath, std::ostream& 
   if (!bibleText) out << "(SWORD's KJV module is not installed: no verse texts)\n\n";
   for (const Question& q : bank.questions) {
     if (q.repeatOf != 0) continue;
-    out << where(bank, q) << "  level " << q.level << "\n  " << q.question << "\n";
+    // The texts as the game shows them, never a control byte: what a file holds cannot drive
+    // the terminal.
+    const bq::QuestionRecord& r = q.record;
+    const std::array<const std::string*, 4> answers = {&r.answerA, &r.answerB, &r.answerC,
+                                                       &r.answerD};
+    out << where(bank, q) << "  level " << q.level << "\n  " << decodeCp437(r.question) << "\n";
     for (int i = 0; i < 4; ++i) {
-      out << (i == q.correct() ? "  * " : "    ") << kFieldNames[2 + i] << ") " << q.answers[i]
-          << "\n";
+      out << (i == q.correct() ? "  * " : "    ") << kFieldNames[2 + i] << ") "
+          << decodeCp437(*answers[i]) << "\n";
     }
-    out << "  " << q.reference << "\n";
+    out << "  " << decodeCp437(r.reference) << "\n";
     const auto parsed = parseReference(withAsciiFallbacks(q.reference));
     if (const auto* ref = std::get_if<Reference>(&parsed); ref != nullptr && bibleText) {
       if (const auto why = bibleText->outOfRange(*ref)) {
         out << "    (no such verse: " << *why << ")\n";
       } else {
         for (int v = ref->firstVerse; v <= ref->lastVerse; ++v) {
-          out << "    " << v << " " << bibleText->verseText(ref->book, ref->chapter, v) << "\n";
+          out << "    " << v << " " << spelled(bibleText->verseText(ref->book, ref->chapter, v))
+              << "\n";
         }
         if (q.correct() >= 0) {
           const auto missing = missingWords(q.answers[q.correct()], bibleText->passage(*ref));
           if (!missing.empty()) {
             out << "    (not in the verses:";
-            for (const auto& w : missing) out << ' ' << w;
+            for (const auto& w : missing) out << ' ' << spelled(w);
             out << ")\n";
           }
         }

@@ -1,10 +1,7 @@
 #include "encoding.h"
 
-#include <iconv.h>
-
 #include <array>
 #include <cstdio>
-#include <stdexcept>
 #include <utility>
 
 #include "platform/cp437.h"
@@ -32,52 +29,34 @@ constexpr std::array<std::pair<char32_t, std::string_view>, 16> kFallbacks = {{
     {0x2026, "..."},
 }};
 
-class Converter {
- public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-    // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv reports failure as (iconv_t)-1
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-      throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
-    }
-  }
-  ~Converter() { iconv_close(cd_); }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-
-  // The whole input converted, or false where iconv refuses any of it.
-  bool convert(std::string_view in, std::string& out) {
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    std::string buffer(in.size() * 4 + 4, '\0');
-    char* inPtr = const_cast<char*>(in.data());
-    std::size_t inLeft = in.size();
-    char* outPtr = buffer.data();
-    std::size_t outLeft = buffer.size();
-    if (iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
-      return false;
-    }
-    buffer.resize(buffer.size() - outLeft);
-    out += buffer;
-    return true;
-  }
-
- private:
-  iconv_t cd_;
-};
-
-Converter& toCp437() {
-  static Converter c("CP437", "UTF-8");
-  return c;
-}
-
-Converter& fromCp437() {
-  static Converter c("UTF-8", "CP437");
-  return c;
-}
-
 std::string codePoint(char32_t ch) {
   std::array<char, 16> buf{};
   std::snprintf(buf.data(), buf.size(), "U+%04X", static_cast<unsigned>(ch));
   return buf.data();
+}
+
+std::string hexBytes(std::string_view bytes) {
+  std::string out;
+  for (const char c : bytes) {
+    std::array<char, 4> buf{};
+    std::snprintf(buf.data(), buf.size(), "%02X", static_cast<unsigned char>(c));
+    out += (out.empty() ? "" : " ") + std::string(buf.data());
+  }
+  return out;
+}
+
+std::string faultMessage(bq::Utf8Fault fault, std::string_view source) {
+  const std::string bytes = hexBytes(source);
+  switch (fault) {
+    case bq::Utf8Fault::overlong:
+      return "is not UTF-8 text (" + bytes + " is an overlong form; save the file as UTF-8)";
+    case bq::Utf8Fault::surrogate:
+      return "is not UTF-8 text (" + bytes + " is a UTF-16 surrogate; save the file as UTF-8)";
+    case bq::Utf8Fault::pastUnicode:
+      return "is not UTF-8 text (" + bytes + " is past U+10FFFF; save the file as UTF-8)";
+    default:
+      return "is not UTF-8 text (byte " + bytes + "; save the file as UTF-8)";
+  }
 }
 
 }  // namespace
@@ -94,10 +73,12 @@ Encoded encodeCp437(std::string_view utf8) {
   std::size_t pos = 0;
   while (pos < utf8.size()) {
     const std::size_t start = pos;
-    const char32_t ch = bq::nextUtf8(utf8, pos);
-    const std::string_view source = utf8.substr(start, pos - start);
-    if (ch == 0xFFFD && source != "\xEF\xBF\xBD") {
-      result.issues.push_back({start, "is not UTF-8 text (save the file as UTF-8)", false});
+    const bq::Utf8Char decoded = bq::decodeUtf8(utf8, pos);
+    pos += decoded.length;
+    const char32_t ch = decoded.ch;
+    const std::string_view source = utf8.substr(start, decoded.length);
+    if (decoded.fault != bq::Utf8Fault::none) {
+      result.issues.push_back({start, faultMessage(decoded.fault, source), false});
       continue;
     }
     // C1 controls too: a message quoting one as it stands could drive the terminal.
@@ -118,7 +99,10 @@ Encoded encodeCp437(std::string_view utf8) {
           {start, std::string(source) + " written as " + std::string(ascii), true});
       continue;
     }
-    if (!toCp437().convert(source, result.bytes)) {
+    // The game's own table: the pictures of bytes 1 to 31 and 127 are characters like any other.
+    if (const auto byte = bq::glyphToCp437(ch)) {
+      result.bytes += static_cast<char>(*byte);
+    } else {
       result.issues.push_back(
           {start, std::string(source) + " (" + codePoint(ch) + ") is not in code page 437", false});
     }
@@ -127,9 +111,7 @@ Encoded encodeCp437(std::string_view utf8) {
 }
 
 std::string decodeCp437(std::string_view bytes) {
-  std::string out;
-  if (!fromCp437().convert(bytes, out)) throw std::runtime_error("iconv cannot read code page 437");
-  return out;
+  return bq::cp437ToUtf8(bytes);
 }
 
 std::string withAsciiFallbacks(std::string_view utf8) {

@@ -1,5 +1,6 @@
 #pragma once
-// UTF-8 text to code page 437 and back, through glibc's iconv.
+// UTF-8 text to code page 437 and back, with the game's own table (platform/cp437.h), so
+// quizpack takes every character the game shows and writes each byte as the game shows it.
 
 #include <cstddef>
 #include <string>
@@ -20,10 +21,14 @@ struct Encoded {
 };
 
 // Typographic quotes, dashes and the ellipsis become ASCII (a warning); any other character
-// the code page lacks, a control character or broken UTF-8 is an error. A line break is
-// left to the caller, which refuses it with a message of its own.
+// the code page lacks, a control character or broken UTF-8 (overlong forms, surrogates and
+// code points past U+10FFFF included) is an error. The pictures the PC shows for bytes 1 to 31
+// and 127 (U+263A, U+2190, U+2302) are those bytes. A line break is left to the caller, which
+// refuses it with a message of its own.
 Encoded encodeCp437(std::string_view utf8);
 
+// Each byte as the character the game shows for it (1 as U+263A, 27 as U+2190), so the text is
+// always printable; 0 shows as a blank.
 std::string decodeCp437(std::string_view bytes);
 
 // The ASCII spelling used for a typographic character, or nothing for any other character.

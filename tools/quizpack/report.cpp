@@ -8,8 +8,12 @@
 namespace quizpack {
 
 std::string quote(std::string_view text) {
+  return "\"" + spelled(text) + "\"";
+}
+
+std::string spelled(std::string_view text) {
   constexpr const char* kHex = "0123456789ABCDEF";
-  std::string out = "\"";
+  std::string out;
   for (std::size_t pos = 0; pos < text.size();) {
     const std::size_t start = pos;
     const char32_t ch = bq::nextUtf8(text, pos);
@@ -31,7 +35,7 @@ std::string quote(std::string_view text) {
       out += source;
     }
   }
-  return out + "\"";
+  return out;
 }
 
 void Report::error(const std::string& file, int line, const std::string& field,

@@ -19,6 +19,8 @@ struct Diagnostic {
 // Text from a file, in quotes for a message: control characters are spelt out (\n, \r, \t,
 // \xHH), so a message stays on its line and cannot drive the terminal it is read on.
 std::string quote(std::string_view text);
+// The same without the quotes.
+std::string spelled(std::string_view text);
 
 class Report {
  public:

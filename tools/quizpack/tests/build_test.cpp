@@ -55,7 +55,7 @@ TEST_F(BuildTest, RefusesWhatTheGameCannotShow) {
       {"1,Q\xC2\x9B?,a,b,c,d,a,Gen. 1:1\n",
        "t.csv:2: question: column 4: holds a control character (U+009B)"},
       {"1,Q\xFF?,a,b,c,d,a,Gen. 1:1\n",
-       "t.csv:2: question: column 4: is not UTF-8 text (save the file as UTF-8)"},
+       "t.csv:2: question: column 4: is not UTF-8 text (byte FF; save the file as UTF-8)"},
       // What the file holds is spelt out: a message is one line, and drives no terminal.
       {"\"1\n\x1B[31m\xC2\x9B\xFF\",Q?,a,b,c,d,a,Gen. 1:1\n",
        "t.csv:2: level: \"1\\n\\x1B[31m\\xC2\\x9B\\xFF\" is not 1, 2, 3 or 4"},

@@ -1,8 +1,10 @@
-// The command line's conventions and quizpack's files as a hostile user hands them over.
+// The command line's conventions, and quizpack's files and their bytes as a hostile user hands
+// them over.
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 
 #include "fixture.h"
+#include "platform/cp437.h"
 
 namespace quizpack::test {
 namespace {
@@ -109,6 +111,75 @@ TEST_F(FileHandlingTest, ReadersTakeOnlyRegularFilesOfAQuestionFilesSize) {
     }
   }
   EXPECT_FALSE(std::filesystem::exists("out.dat"));
+}
+
+TEST_F(FileHandlingTest, BrokenUtf8IsRefusedWithItsLineAndColumn) {
+  struct Case {
+    std::string question;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      // Read leniently, the first would pass as "/".
+      {"Q\xE0\x80\xAF?",
+       "t.csv:2: question: column 4: is not UTF-8 text (E0 80 AF is an overlong form"},
+      {"Qu\xC0\xAF?", "t.csv:2: question: column 5: is not UTF-8 text (C0 AF is an overlong form"},
+      {"Q\xED\xA0\x80?",
+       "t.csv:2: question: column 4: is not UTF-8 text (ED A0 80 is a UTF-16 surrogate"},
+      {"é\xF4\x90\x80\x80?",
+       "t.csv:2: question: column 4: is not UTF-8 text (F4 90 80 80 is past U+10FFFF"},
+  };
+  for (const Case& c : cases) {
+    write("t.csv", std::string(kHeader) + "1," + c.question + ",a,b,c,d,a,Gen. 1:1\n");
+    const Result r = quizpack({"build", "--allow-short", "t.csv", "t.dat"});
+    EXPECT_EQ(r.status, 1) << c.message;
+    EXPECT_THAT(r.err, HasSubstr(c.message));
+    EXPECT_FALSE(std::filesystem::exists("t.dat"));
+  }
+}
+
+TEST_F(FileHandlingTest, ThePicturesOfControlBytesAndTheHouseBuildToTheBytesTheGameShowsThus) {
+  write("t.csv", std::string(kHeader) + "1,☺ ← ⌂ ♪?,a,b,c,d,a,Gen. 1:1\n");
+  const Result r = quizpack({"build", "--allow-short", "t.csv", "t.dat"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string dat = read("t.dat");
+  EXPECT_EQ(dat.substr(0, 8), "\x01 \x1B \x7F \x0D?");
+  EXPECT_EQ(bq::cp437ToUtf8(dat.substr(0, 8)), "☺ ← ⌂ ♪?");
+}
+
+// Every byte a .dat can hold in a text, the terminal's escape sequences among them.
+std::string hostileQuestion() {
+  std::string q = "\x1B[2J\x1B]0;owned\x07 \r\n\x08\x7F\x9B\xFF end";
+  for (int b = 1; b < 32; ++b) q += static_cast<char>(b);
+  return q;
+}
+
+TEST_F(FileHandlingTest, DumpAndVersesWriteEachByteAsTheGameShowsItAndTheDumpBuildsBack) {
+  write("t.csv", fullBank());
+  ASSERT_EQ(quizpack({"build", "t.csv", "t.dat"}).status, 0);
+  std::string dat = read("t.dat");
+  const std::string q = hostileQuestion();
+  dat.replace(0, q.size(), q);
+  write("t.dat", dat);
+
+  auto printable = [](const std::string& text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+      const char32_t ch = bq::nextUtf8(text, pos);
+      if ((ch < 0x20 && ch != '\n') || (ch >= 0x7F && ch < 0xA0) || ch == 0xFFFD) return false;
+    }
+    return true;
+  };
+  const Result dump = quizpack({"dump", "t.dat"});
+  ASSERT_EQ(dump.status, 0) << dump.err;
+  EXPECT_TRUE(printable(dump.out));
+  EXPECT_THAT(dump.out, HasSubstr("←[2J←]0;owned• ♪◙◘⌂¢"));
+  const Result verses = quizpack({"verses", "t.dat"});
+  EXPECT_TRUE(printable(verses.out));
+  EXPECT_THAT(verses.out, HasSubstr("←[2J←]0;owned•"));
+
+  write("back.csv", dump.out);
+  const Result rebuilt = quizpack({"build", "back.csv", "back.dat"});
+  ASSERT_EQ(rebuilt.status, 0) << rebuilt.err;
+  EXPECT_EQ(read("back.dat"), dat);
 }
 
 }  // namespace
