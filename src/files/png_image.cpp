@@ -14,18 +14,10 @@ namespace {
 // libpng's simplified reader with its header read: the size is known, no pixel is decoded yet.
 class PngReader {
  public:
-  PngReader(const std::string& bytes, const std::string& name, const PngLimits& limits)
-      : name_(name) {
+  PngReader(const std::string& bytes, const std::string& name) : name_(name) {
     std::memset(&image_, 0, sizeof image_);
     image_.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image_, bytes.data(), bytes.size())) fail();
-    const std::uint64_t pixels = std::uint64_t{image_.width} * image_.height;
-    if (pixels > limits.pixels) {
-      png_image_free(&image_);
-      throw FileError(name_, "Is too large: " + std::to_string(image_.width) + "x" +
-                                 std::to_string(image_.height) + " pixels, at most " +
-                                 std::to_string(limits.pixels) + " are read");
-    }
   }
   PngReader(const PngReader&) = delete;
   PngReader& operator=(const PngReader&) = delete;
@@ -34,7 +26,13 @@ class PngReader {
   int width() const { return static_cast<int>(image_.width); }
   int height() const { return static_cast<int>(image_.height); }
 
-  RgbaImage finish() {
+  RgbaImage finish(const PngLimits& limits) {
+    const std::uint64_t pixels = std::uint64_t{image_.width} * image_.height;
+    if (pixels > limits.pixels) {
+      throw FileError(name_, "Is too large: " + std::to_string(image_.width) + "x" +
+                                 std::to_string(image_.height) + " pixels, at most " +
+                                 std::to_string(limits.pixels) + " are read");
+    }
     image_.format = PNG_FORMAT_RGBA;
     RgbaImage out;
     out.width = width();
@@ -62,13 +60,13 @@ std::string readPngFile(const std::string& path, const PngLimits& limits) {
 }  // namespace
 
 std::pair<int, int> readPngSize(const std::string& path, const PngLimits& limits) {
-  const PngReader reader(readPngFile(path, limits), path, limits);
+  const PngReader reader(readPngFile(path, limits), path);
   return {reader.width(), reader.height()};
 }
 
 RgbaImage decodePng(const std::string& bytes, const std::string& name, const PngLimits& limits) {
-  PngReader reader(bytes, name, limits);
-  return reader.finish();
+  PngReader reader(bytes, name);
+  return reader.finish(limits);
 }
 
 RgbaImage readPng(const std::string& path, const PngLimits& limits) {

@@ -24,7 +24,8 @@ struct PngLimits {
   std::uint64_t pixels = std::uint64_t{16} << 20;
 };
 
-// Width and height from the file's header, without decoding. Throws FileError naming the file.
+// Width and height from the file's header, whatever they are, without decoding a pixel.
+// Throws FileError naming the file.
 std::pair<int, int> readPngSize(const std::string& path, const PngLimits& limits = {});
 
 // Throws FileError naming the file on failure, or when it is larger than the limits allow.

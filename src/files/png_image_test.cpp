@@ -48,8 +48,7 @@ TEST_F(PngImageTest, WritesAndReadsBack) {
 
 TEST_F(PngImageTest, AHugeClaimedSizeIsRefusedFromTheHeaderBeforeDecoding) {
   write("bomb.png", pngHeader(30000, 30000));
-  EXPECT_EQ(readPngSize(path("bomb.png"), {.pixels = std::uint64_t{1} << 40}),
-            std::make_pair(30000, 30000));
+  EXPECT_EQ(readPngSize(path("bomb.png")), std::make_pair(30000, 30000));
   try {
     readPng(path("bomb.png"));
     ADD_FAILURE() << "read";

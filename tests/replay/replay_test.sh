@@ -44,6 +44,11 @@ printf 'key Enter\nkey 1\nlock CapsLock on\ntype abc\ntype D\ntext caps.txt\n' >
 "$replay" caps.script 2>err.txt; [ $? -eq 3 ] || fail "the name script did not stop at the name"
 grep -q 'first name? ABCd' caps.txt || fail "Caps Lock did not type capitals: $(grep name caps.txt)"
 
+{ printf 'key Up\ntype '; head -c 5000 /dev/zero | tr '\0' a; printf '\n'; } > long.script
+"$replay" long.script 2>err.txt; status=$?
+[ $status -eq 2 ] || fail "a line of 5000 bytes is a bad script, got $status"
+grep -q 'long.script:2: is longer than 4096 bytes' err.txt || fail "long line: $(cat err.txt)"
+
 rm red
 printf 'key a\n' > missing.script
 "$replay" missing.script 2>err.txt; status=$?

@@ -2,10 +2,13 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -252,6 +255,91 @@ TEST_F(PlanepicFiles, JoinNamesTheMissingOrForeignFile) {
       EXPECT_FALSE(fs::exists(dir / "out.png"));
     }
   }
+}
+
+// A PNG that claims a size in a few dozen bytes: its header and the start of its pixels.
+std::vector<std::uint8_t> claimedPng(std::uint32_t width, std::uint32_t height) {
+  RgbaImage small = blankImage(1, 1);
+  const fs::path scratch = fs::path(::testing::TempDir()) / "planepic-claim.png";
+  writePng(scratch.string(), small);
+  std::vector<std::uint8_t> png = readBytes(scratch);
+  fs::remove(scratch);
+  // Width and height are bytes 16 to 23; the header's checksum follows at 29 to 32.
+  for (int i = 0; i < 4; ++i) {
+    png[16 + i] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
+    png[20 + i] = static_cast<std::uint8_t>(height >> (24 - 8 * i));
+  }
+  const std::uint32_t crc = crc32(0, png.data() + 12, 17);
+  for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+  return png;
+}
+
+TEST_F(PlanepicFiles, AHugeClaimedSizeIsRefusedFromTheHeaderBeforeAnyPixelIsDecoded) {
+  writeBytes(dir / "bomb.png", claimedPng(30000, 30000));
+  EXPECT_LT(fs::file_size(dir / "bomb.png"), 1000u);
+  EXPECT_EQ(errorOf([&] { splitFile((dir / "bomb.png").string(), (dir / "planes").string()); }),
+            (dir / "bomb.png").string() + ": the picture is 30000x30000, it must be 640x350");
+  EXPECT_FALSE(fs::exists(dir / "planes" / "blue"));
+}
+
+TEST_F(PlanepicFiles, SplitFollowsNoLinkPlantedBesideItsOutputs) {
+  const fs::path out = dir / "planes";
+  fs::create_directories(out);
+  writeBytes(dir / "outside", {1, 2, 3});
+  for (const char* name : kPlaneNames) {
+    fs::create_symlink(dir / "outside", out / ("." + std::string(name) + ".planepic-tmp"));
+  }
+  writePng((dir / "in.png").string(), allColoursImage());
+  splitFile((dir / "in.png").string(), out.string());
+  EXPECT_EQ(readBytes(dir / "outside"), (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_EQ(fs::file_size(out / "bright"), 28007u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 8);
+}
+
+TEST_F(PlanepicFiles, AFailedSplitChangesNoPlaneAndLeavesNothingBehind) {
+  const fs::path out = dir / "planes";
+  fs::create_directories(out);
+  for (const char* name : {"blue", "green", "bright"}) writeBytes(out / name, {9});
+  fs::create_directory(out / "red");  // the third of four cannot be written
+  writePng((dir / "in.png").string(), allColoursImage());
+  EXPECT_EQ(errorOf([&] { splitFile((dir / "in.png").string(), out.string()); }),
+            (out / "red").string() + ": Is a directory");
+  for (const char* name : {"blue", "green", "bright"}) {
+    EXPECT_EQ(readBytes(out / name), std::vector<std::uint8_t>{9}) << name;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 4);
+}
+
+TEST_F(PlanepicFiles, JoinReadsOnlyRegularPlaneFilesAndNeverWritesOverOne) {
+  const fs::path planes = dir / "planes";
+  struct Case {
+    std::function<void(const fs::path&)> make;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {[](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+       "picture file cannot be read: Is a device, not a regular file"},
+      {[](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+       "picture file cannot be read: Is a fifo, not a regular file"},
+      {[](const fs::path& p) { fs::create_directory(p); },
+       "picture file cannot be read: Is a directory"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(planes);
+    writePng((dir / "in.png").string(), blankImage());
+    splitFile((dir / "in.png").string(), planes.string());
+    fs::remove(planes / "green");
+    c.make(planes / "green");
+    EXPECT_EQ(errorOf([&] { joinDir(planes.string(), (dir / "out.png").string()); }),
+              (planes / "green").string() + ": " + c.message);
+    EXPECT_FALSE(fs::exists(dir / "out.png"));
+  }
+  fs::remove_all(planes);
+  splitFile((dir / "in.png").string(), planes.string());
+  const auto blue = readBytes(planes / "blue");
+  EXPECT_THAT(errorOf([&] { joinDir(planes.string(), (planes / "blue").string()); }),
+              HasSubstr((planes / "blue").string() + ": Is the input"));
+  EXPECT_EQ(readBytes(planes / "blue"), blue);
 }
 
 }  // namespace

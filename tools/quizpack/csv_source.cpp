@@ -50,6 +50,9 @@ CsvSource::CsvSource(std::string data) : data_(std::move(data)) {
   csv_parser parser{};
   csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI);
   const std::unique_ptr<csv_parser, void (*)(csv_parser*)> guard(&parser, csv_free);
+  // libcsv grows a field's buffer by this much at a time: by its default of 128 bytes, one
+  // field of megabytes takes minutes. The whole file is the most a field can need.
+  csv_set_blk_size(&parser, std::max<std::size_t>(data_.size(), 128));
   Parse p{&rows_, {}, {}, false, 0};
   // One byte at a time: libcsv reports fields, not positions, so the buffer's growth after
   // each byte tells which input byte became which field byte.
