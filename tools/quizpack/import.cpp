@@ -3,23 +3,20 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 
 #include "csv_source.h"
 #include "encoding.h"
+#include "files/input_file.h"
 #include "questions/category_file.h"
 
 namespace quizpack {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // Far more than any bank of questions: a file larger is no question file.
-constexpr std::uintmax_t kMostBytes = 16u << 20;
+constexpr std::size_t kMostBytes = std::size_t{16} << 20;
 
 constexpr std::array<char, 4> kLetters = {'a', 'b', 'c', 'd'};
 
@@ -522,33 +519,12 @@ std::vector<ImportedQuestion> readAiken(const std::string& file, std::string_vie
 }
 
 std::optional<std::string> readText(const std::string& path, Report& report) {
-  std::error_code ec;
-  const auto status = fs::status(path, ec);
-  if (ec) {
-    report.error(path, 1, "file", "cannot be read: " + ec.message());
+  try {
+    return bq::readWholeFile(path, kMostBytes, "a file of questions");
+  } catch (const bq::FileError& e) {
+    report.error(path, 0, "file", e.reason());
     return std::nullopt;
   }
-  if (status.type() == fs::file_type::not_found) {
-    report.error(path, 1, "file", "cannot be read: no such file");
-    return std::nullopt;
-  }
-  if (!fs::is_regular_file(status)) {
-    report.error(path, 1, "file", "cannot be read: it is not a regular file");
-    return std::nullopt;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::string data(kMostBytes + 1, '\0');
-  in.read(data.data(), static_cast<std::streamsize>(data.size()));
-  if (in.bad() || (!in && !in.eof())) {
-    report.error(path, 1, "file", "cannot be read");
-    return std::nullopt;
-  }
-  data.resize(static_cast<std::size_t>(in.gcount()));
-  if (data.size() > kMostBytes) {
-    report.error(path, 1, "file", "is larger than 16 MB, more than any bank of questions");
-    return std::nullopt;
-  }
-  return data;
 }
 
 void summarize(const Report& report, std::ostream& err) {

@@ -205,10 +205,10 @@ TEST_F(ImportTest, RefusesWhatIsNoFile) {
   std::filesystem::create_directories("folder");
   const Result r = quizpack({"import", "--format", "gift", "folder", "missing.gift"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_THAT(r.err, HasSubstr("folder:1: file: cannot be read: it is not a regular file\n"));
-  EXPECT_THAT(r.err, HasSubstr("missing.gift:1: file: cannot be read"));
-  EXPECT_NE(quizpack({"import", "--format", "csv", "t.gift"}).status, 0);
-  EXPECT_NE(quizpack({"import", "--format", "gift", "--level", "5", "t.gift"}).status, 0);
+  EXPECT_THAT(r.err, HasSubstr("quizpack: folder: Is a directory\n"));
+  EXPECT_THAT(r.err, HasSubstr("quizpack: missing.gift: No such file or directory\n"));
+  EXPECT_EQ(quizpack({"import", "--format", "csv", "t.gift"}).status, 2);
+  EXPECT_EQ(quizpack({"import", "--format", "gift", "--level", "5", "t.gift"}).status, 2);
 }
 
 }  // namespace
