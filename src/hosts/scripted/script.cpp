@@ -73,6 +73,119 @@ Script parseScript(const std::string& text) {
   return parseScript(in);
 }
 
+namespace {
+
+// The checks and the steps of one line, apart from the time line.
+class LineParser {
+ public:
+  LineParser(int line, const std::string& verb, const std::string& arg)
+      : line_(line), verb_(verb), arg_(arg) {}
+
+  double time() const {
+    int h = 0, m = 0, sec = 0;
+    char c1 = 0, c2 = 0;
+    std::istringstream t(arg_);
+    if (!(t >> h >> c1 >> m >> c2 >> sec) || c1 != ':' || c2 != ':' || h < 0 || h > 23 || m < 0 ||
+        m > 59 || sec < 0 || sec > 59 || !t.eof()) {
+      throw ScriptError(line_, "time wants HH:MM:SS");
+    }
+    return h * 3600.0 + m * 60.0 + sec;
+  }
+
+  void addSteps(const std::string& raw, std::vector<ScriptStep>& steps) const {
+    ScriptStep step;
+    step.line = line_;
+    if (verb_ == "key") {
+      needArg();
+      checkKey(arg_);
+      step.keys = {arg_};
+    } else if (verb_ == "type") {
+      addTyped(raw, step, steps);
+      return;
+    } else if (verb_ == "buffer") {
+      needArg();
+      step.kind = ScriptStep::Kind::buffer;
+      std::istringstream k(arg_);
+      for (std::string name; k >> name;) {
+        checkKey(name);
+        step.keys.push_back(name);
+      }
+    } else if (verb_ == "lock") {
+      lock(step);
+    } else if (verb_ == "wait") {
+      wait(step);
+    } else if (verb_ == "text" || verb_ == "png" || verb_ == "png4x3") {
+      needArg();
+      step.kind = verb_ == "text"  ? ScriptStep::Kind::text
+                  : verb_ == "png" ? ScriptStep::Kind::png
+                                   : ScriptStep::Kind::png4x3;
+      step.file = arg_;
+    } else if (verb_ == "beeps") {
+      if (!arg_.empty()) throw ScriptError(line_, "beeps takes no argument");
+      step.kind = ScriptStep::Kind::beeps;
+    } else {
+      throw ScriptError(line_, "unknown step: " + verb_);
+    }
+    steps.push_back(step);
+  }
+
+ private:
+  void needArg() const {
+    if (arg_.empty()) throw ScriptError(line_, verb_ + " needs an argument");
+  }
+  void checkKey(const std::string& k) const {
+    try {
+      (void)keyFromName(k, 0);
+    } catch (const std::invalid_argument& e) {
+      throw ScriptError(line_, e.what());
+    }
+  }
+  // Every character after the one blank that follows the verb is a key press of its own.
+  void addTyped(const std::string& raw, ScriptStep step, std::vector<ScriptStep>& steps) const {
+    if (raw.size() <= raw.find("type") + 5) throw ScriptError(line_, "type needs a text");
+    std::string t = raw.substr(raw.find("type") + 5);
+    if (!t.empty() && t.back() == '\r') t.pop_back();
+    std::size_t pos = 0;
+    while (pos < t.size()) {
+      const std::size_t start = pos;
+      nextUtf8(t, pos);
+      std::string ch = t.substr(start, pos - start);
+      if (ch == " ") ch = "Space";
+      checkKey(ch);
+      step.keys = {ch};
+      steps.push_back(step);
+    }
+  }
+  void lock(ScriptStep& step) const {
+    std::istringstream k(arg_);
+    std::string which, state;
+    std::string extra;
+    if (!(k >> which >> state) || (k >> extra) || (which != "NumLock" && which != "CapsLock") ||
+        (state != "on" && state != "off")) {
+      throw ScriptError(line_, "lock wants NumLock|CapsLock on|off");
+    }
+    step.kind = ScriptStep::Kind::lock;
+    step.numLock = which == "NumLock";
+    step.on = state == "on";
+  }
+  void wait(ScriptStep& step) const {
+    needArg();
+    char* end = nullptr;
+    const double secs = std::strtod(arg_.c_str(), &end);
+    if (end == arg_.c_str() || *end != '\0' || !(secs >= 0) || secs > 86400) {
+      throw ScriptError(line_, "wait wants a number of seconds");
+    }
+    step.kind = ScriptStep::Kind::wait;
+    step.seconds = secs;
+  }
+
+  int line_;
+  const std::string& verb_;
+  const std::string& arg_;
+};
+
+}  // namespace
+
 Script parseScript(std::istream& in) {
   Script script;
   std::string raw;
@@ -88,98 +201,14 @@ Script parseScript(std::istream& in) {
     const auto sp = s.find_first_of(" \t");
     const std::string verb = s.substr(0, sp);
     const std::string arg = sp == std::string::npos ? std::string{} : trim(s.substr(sp + 1));
-    auto needArg = [&] {
-      if (arg.empty()) throw ScriptError(line, verb + " needs an argument");
-    };
-    auto checkKey = [&](const std::string& k) {
-      try {
-        (void)keyFromName(k, 0);
-      } catch (const std::invalid_argument& e) {
-        throw ScriptError(line, e.what());
-      }
-    };
-    ScriptStep step;
-    step.line = line;
+    const LineParser parser(line, verb, arg);
     if (verb == "time") {
       if (sawStep || script.startTime) throw ScriptError(line, "time must be the first line");
-      int h = 0, m = 0, sec = 0;
-      char c1 = 0, c2 = 0;
-      std::istringstream t(arg);
-      if (!(t >> h >> c1 >> m >> c2 >> sec) || c1 != ':' || c2 != ':' || h < 0 || h > 23 || m < 0 ||
-          m > 59 || sec < 0 || sec > 59 || !t.eof()) {
-        throw ScriptError(line, "time wants HH:MM:SS");
-      }
-      script.startTime = h * 3600.0 + m * 60.0 + sec;
+      script.startTime = parser.time();
       continue;
     }
     sawStep = true;
-    if (verb == "key") {
-      needArg();
-      checkKey(arg);
-      step.kind = ScriptStep::Kind::key;
-      step.keys = {arg};
-      script.steps.push_back(step);
-    } else if (verb == "type") {
-      if (raw.size() <= raw.find("type") + 5) throw ScriptError(line, "type needs a text");
-      // Every character after the one blank that follows the verb is a key press of its own.
-      std::string t = raw.substr(raw.find("type") + 5);
-      if (!t.empty() && t.back() == '\r') t.pop_back();
-      std::size_t pos = 0;
-      while (pos < t.size()) {
-        const std::size_t start = pos;
-        nextUtf8(t, pos);
-        std::string ch = t.substr(start, pos - start);
-        if (ch == " ") ch = "Space";
-        checkKey(ch);
-        step.kind = ScriptStep::Kind::key;
-        step.keys = {ch};
-        script.steps.push_back(step);
-      }
-    } else if (verb == "buffer") {
-      needArg();
-      step.kind = ScriptStep::Kind::buffer;
-      std::istringstream k(arg);
-      for (std::string name; k >> name;) {
-        checkKey(name);
-        step.keys.push_back(name);
-      }
-      script.steps.push_back(step);
-    } else if (verb == "lock") {
-      std::istringstream k(arg);
-      std::string which, state;
-      std::string extra;
-      if (!(k >> which >> state) || (k >> extra) || (which != "NumLock" && which != "CapsLock") ||
-          (state != "on" && state != "off")) {
-        throw ScriptError(line, "lock wants NumLock|CapsLock on|off");
-      }
-      step.kind = ScriptStep::Kind::lock;
-      step.numLock = which == "NumLock";
-      step.on = state == "on";
-      script.steps.push_back(step);
-    } else if (verb == "wait") {
-      needArg();
-      char* end = nullptr;
-      const double secs = std::strtod(arg.c_str(), &end);
-      if (end == arg.c_str() || *end != '\0' || !(secs >= 0) || secs > 86400) {
-        throw ScriptError(line, "wait wants a number of seconds");
-      }
-      step.kind = ScriptStep::Kind::wait;
-      step.seconds = secs;
-      script.steps.push_back(step);
-    } else if (verb == "text" || verb == "png" || verb == "png4x3") {
-      needArg();
-      step.kind = verb == "text"  ? ScriptStep::Kind::text
-                  : verb == "png" ? ScriptStep::Kind::png
-                                  : ScriptStep::Kind::png4x3;
-      step.file = arg;
-      script.steps.push_back(step);
-    } else if (verb == "beeps") {
-      if (!arg.empty()) throw ScriptError(line, "beeps takes no argument");
-      step.kind = ScriptStep::Kind::beeps;
-      script.steps.push_back(step);
-    } else {
-      throw ScriptError(line, "unknown step: " + verb);
-    }
+    parser.addSteps(raw, script.steps);
   }
   // A failed read is no end of the script.
   if (in.bad()) throw ScriptError(line + 1, "cannot be read");
