@@ -3,18 +3,27 @@
 # pages and the documents; and the checks of the desktop files and manual pages.
 include(GNUInstallDirs)
 
-set(BQ_APP_ID io.github.bible_quiz.BibleQuiz)
+set(BQ_APP_ID io.github.bible_quiz.bible_quiz)
+# Debian's packages of games put the launcher in games and the game's files in share/games.
+set(BQ_INSTALL_GAMESDIR ${CMAKE_INSTALL_BINDIR} CACHE STRING
+    "Where the launcher bible-quiz goes, relative to the prefix (Debian's games: games)")
+set(BQ_INSTALL_GAMEDATADIR ${CMAKE_INSTALL_DATADIR} CACHE STRING
+    "Where the folder of the game's files goes, relative to the prefix (Debian's: share/games)")
 # The game itself, which reads its files from the current folder, is started by the launcher.
 set(BQ_GAME_INSTALL_DIR ${CMAKE_INSTALL_LIBEXECDIR}/bible-quiz)
-set(BQ_FILES_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/bible-quiz)
-set(BQ_DOC_INSTALL_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/bible-quiz)
+set(BQ_FILES_INSTALL_DIR ${BQ_INSTALL_GAMEDATADIR}/bible-quiz)
+set(BQ_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/bible-quiz CACHE STRING
+    "Where the tools' documents go, relative to the prefix")
+set(BQ_DOC_INSTALL_DIR ${BQ_INSTALL_DOCDIR})
 set(bq_desktop_dir ${PROJECT_SOURCE_DIR}/data/desktop)
 set(bq_install_work ${CMAKE_BINARY_DIR}/install-files)
 
-foreach(dir BINDIR LIBEXECDIR DATADIR DATAROOTDIR MANDIR)
-  if(IS_ABSOLUTE "${CMAKE_INSTALL_${dir}}")
-    message(FATAL_ERROR "CMAKE_INSTALL_${dir} must be relative to the prefix: the launcher "
-                        "finds the game and its files from where it is installed")
+foreach(dir CMAKE_INSTALL_BINDIR CMAKE_INSTALL_LIBEXECDIR CMAKE_INSTALL_DATADIR
+    CMAKE_INSTALL_DATAROOTDIR CMAKE_INSTALL_MANDIR BQ_INSTALL_GAMESDIR BQ_INSTALL_GAMEDATADIR
+    BQ_INSTALL_DOCDIR)
+  if(IS_ABSOLUTE "${${dir}}")
+    message(FATAL_ERROR "${dir} must be relative to the prefix: the launcher finds the game "
+                        "and its files from where it is installed")
   endif()
 endforeach()
 
@@ -27,10 +36,10 @@ endforeach()
 if(TARGET bible-quiz)
   install(TARGETS bible-quiz RUNTIME DESTINATION ${BQ_GAME_INSTALL_DIR})
   # Relative paths, so that the installed tree works wherever it is unpacked.
-  file(RELATIVE_PATH BQ_BIN_TO_GAME /${CMAKE_INSTALL_BINDIR} /${BQ_GAME_INSTALL_DIR})
-  file(RELATIVE_PATH BQ_BIN_TO_FILES /${CMAKE_INSTALL_BINDIR} /${BQ_FILES_INSTALL_DIR})
+  file(RELATIVE_PATH BQ_BIN_TO_GAME /${BQ_INSTALL_GAMESDIR} /${BQ_GAME_INSTALL_DIR})
+  file(RELATIVE_PATH BQ_BIN_TO_FILES /${BQ_INSTALL_GAMESDIR} /${BQ_FILES_INSTALL_DIR})
   configure_file(${CMAKE_CURRENT_LIST_DIR}/bible-quiz.sh.in ${bq_install_work}/bible-quiz @ONLY)
-  install(PROGRAMS ${bq_install_work}/bible-quiz DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(PROGRAMS ${bq_install_work}/bible-quiz DESTINATION ${BQ_INSTALL_GAMESDIR})
 endif()
 
 # The game's files, as the build assembles them.
@@ -58,7 +67,16 @@ foreach(size ${bq_icon_sizes})
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
     RENAME ${BQ_APP_ID}.png)
 endforeach()
-install(FILES ${bq_desktop_dir}/${BQ_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The menu entry starts the launcher by its full path: a desktop's own PATH has neither
+# /usr/games for root nor ~/.local/bin everywhere. The path names the prefix installed to, so
+# it is filled in at install time.
+install(CODE "
+  set(BQ_DESKTOP_SOURCE \"${bq_desktop_dir}/${BQ_APP_ID}.desktop\")
+  set(BQ_DESKTOP_WORK_DIR \"${bq_install_work}/desktop\")
+  set(BQ_LAUNCHER_DIR \"${BQ_INSTALL_GAMESDIR}\")
+  set(BQ_APPLICATIONS_DIR \"${CMAKE_INSTALL_DATADIR}/applications\")
+")
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/install-desktop.cmake)
 install(FILES ${bq_desktop_dir}/${BQ_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # Manual pages: their paths name the prefix installed to, so they are filled in and compressed
@@ -69,24 +87,25 @@ install(CODE "
   set(BQ_MAN_SOURCE_DIR \"${PROJECT_SOURCE_DIR}/docs/man\")
   set(BQ_MAN_WORK_DIR \"${bq_install_work}/man\")
   set(BQ_VERSION \"${PROJECT_VERSION}\")
-  set(BQ_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
+  set(BQ_DATADIR \"${BQ_INSTALL_GAMEDATADIR}\")
   set(BQ_DOCDIR \"${BQ_DOC_INSTALL_DIR}\")
   set(BQ_MANDIR \"${CMAKE_INSTALL_MANDIR}\")
 ")
 install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/install-man.cmake)
 
 install(FILES
-  ${PROJECT_SOURCE_DIR}/docs/copyright
+  ${PROJECT_SOURCE_DIR}/debian/copyright
   ${PROJECT_SOURCE_DIR}/docs/question-files.md
   ${PROJECT_SOURCE_DIR}/docs/replay.md
   ${PROJECT_SOURCE_DIR}/docs/planepic.md
   DESTINATION ${BQ_DOC_INSTALL_DIR})
+install(FILES ${PROJECT_SOURCE_DIR}/docs/examples/title.script DESTINATION ${BQ_DOC_INSTALL_DIR}/examples)
 
 # The checks: the desktop entry and the metadata as the desktop's own tools read them, and the
 # manual pages without a warning from groff.
 add_test(NAME desktop_entry COMMAND desktop-file-validate ${bq_desktop_dir}/${BQ_APP_ID}.desktop)
 add_test(NAME appstream_metadata
-  COMMAND appstreamcli validate --no-net ${bq_desktop_dir}/${BQ_APP_ID}.metainfo.xml)
+  COMMAND appstreamcli validate --pedantic --no-net ${bq_desktop_dir}/${BQ_APP_ID}.metainfo.xml)
 add_test(NAME manual_pages COMMAND ${PROJECT_SOURCE_DIR}/tests/install/man_pages.sh
   ${PROJECT_SOURCE_DIR}/docs/man)
 
