@@ -23,7 +23,7 @@ lint: DEPS = play test lint
 test-clang: DEPS = play test clang
 bench perf: DEPS = play test perf
 fuzz: DEPS = play fuzz
-package: DEPS = play test package
+package: DEPS = play package
 # The browser tests run in make test (and CI); the web page builds with Emscripten.
 test: DEPS = play test web
 web serve-web perf-web: DEPS = play web
@@ -64,9 +64,10 @@ serve-web: web
 perf-web: web
 	node tests/web/perf.mjs --site $(BUILD)/web --doc docs/performance.md
 
-# The Debian package, in $(BUILD): install it with apt install ./$(BUILD)/bible-quiz_*.deb
-package: build
-	@cmake --build $(BUILD) --target package
+# The Debian packages, built by debian/ from a copy of the tree, into $(BUILD): install them with
+# sudo apt install ./$(BUILD)/bible-quiz_*.deb ./$(BUILD)/bible-quiz-tools_*.deb
+package: deps
+	@JOBS=$(JOBS) ./scripts/build-package.sh $(BUILD)
 
 # The README's pictures, replayed from docs/screenshots/tour.script, and the web page's, taken
 # by its browser test.

@@ -49,21 +49,10 @@ foreach(name blue green red bright cat1.dat cat2.dat cat3.dat cat4.dat cat5.dat)
 endforeach()
 install(FILES ${bq_game_files} DESTINATION ${BQ_FILES_INSTALL_DIR})
 
-# Desktop entry, icons (the book of the title picture) and AppStream metadata.
-set(bq_icon_sizes 32 48 128 256)
-set(bq_icons)
-foreach(size ${bq_icon_sizes})
-  list(APPEND bq_icons ${bq_install_work}/icons/${BQ_APP_ID}-${size}.png)
-endforeach()
-add_custom_command(OUTPUT ${bq_icons}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${bq_install_work}/icons
-  COMMAND sh ${PROJECT_SOURCE_DIR}/data/icons/make-icons.sh ${PROJECT_SOURCE_DIR}/data/title.png
-          ${bq_install_work}/icons ${BQ_APP_ID} ${bq_icon_sizes}
-  DEPENDS ${PROJECT_SOURCE_DIR}/data/icons/make-icons.sh ${PROJECT_SOURCE_DIR}/data/title.png
-  COMMENT "Cutting the icons out of the title picture")
-add_custom_target(desktop_icons ALL DEPENDS ${bq_icons})
-foreach(size ${bq_icon_sizes})
-  install(FILES ${bq_install_work}/icons/${BQ_APP_ID}-${size}.png
+# Desktop entry, icons (the book of the title picture, cut out by data/icons) and AppStream
+# metadata.
+foreach(size ${BQ_ICON_SIZES})
+  install(FILES ${BQ_ICON_DIR}/icon-${size}.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
     RENAME ${BQ_APP_ID}.png)
 endforeach()
@@ -103,9 +92,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/examples/title.script DESTINATION ${BQ_
 
 # The checks: the desktop entry and the metadata as the desktop's own tools read them, and the
 # manual pages without a warning from groff.
-add_test(NAME desktop_entry COMMAND desktop-file-validate ${bq_desktop_dir}/${BQ_APP_ID}.desktop)
-add_test(NAME appstream_metadata
-  COMMAND appstreamcli validate --pedantic --no-net ${bq_desktop_dir}/${BQ_APP_ID}.metainfo.xml)
+add_test(NAME desktop_files COMMAND ${PROJECT_SOURCE_DIR}/tests/install/desktop_files.sh
+  ${bq_desktop_dir}/${BQ_APP_ID}.desktop ${bq_desktop_dir}/${BQ_APP_ID}.metainfo.xml
+  ${PROJECT_SOURCE_DIR}/README.md)
 add_test(NAME manual_pages COMMAND ${PROJECT_SOURCE_DIR}/tests/install/man_pages.sh
   ${PROJECT_SOURCE_DIR}/docs/man)
 

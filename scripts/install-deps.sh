@@ -5,21 +5,24 @@
 # Idempotent: installs only what is missing and says what it installs.
 set -euo pipefail
 
-# Building the game and its tools (quizpack builds the question files), and playing it.
+# Building the game and its tools (quizpack builds the question files, ImageMagick cuts the
+# icons out of the title picture), and playing it.
 group_play=(
   g++ cmake ninja-build pkg-config make
   libsdl2-dev libasound2-dev zlib1g-dev libpng-dev
   libcsv-dev libcli11-dev libsword-dev
+  imagemagick
 )
 # make test (and CI): the test and benchmark libraries, the King James text that the question
 # bank is checked against, the console fonts that the glyph table is checked against, the real
-# window under Xvfb, the desktop files' and manual pages' checkers, the package test.
+# window under Xvfb (xprop reads its icon), the desktop files' and manual pages' checkers, the
+# package test (debhelper builds the packages, lintian checks them).
 group_test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   sword-text-kjv console-setup-linux
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick x11-utils
   desktop-file-utils appstream groff-base
-  dpkg-dev file
+  dpkg-dev file debhelper lintian
 )
 # make lint
 group_lint=(clang-format clang-tidy)
@@ -31,8 +34,9 @@ group_perf=(hyperfine time linux-perf openbox x11-utils)
 # make web and its browser tests (make test): Emscripten, Chromium, node for the tests (npm,
 # when the node installed has none of its own, below) and python3 for make serve-web.
 group_web=(emscripten chromium nodejs python3)
-# make package
-group_package=()
+# make package: dpkg-buildpackage with debhelper (the rest of debian/control's Build-Depends
+# are play's)
+group_package=(dpkg-dev debhelper)
 
 # How long to wait for another apt or dpkg (an update at a desktop's first start, another build)
 # to let go of its lock.

@@ -1,103 +1,206 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a build tree into a folder of its own, unpacks it as dpkg would
-# install it, and checks it as a player would find it: its fields and files, the launcher
-# starting the game among its files (or in a folder of one's own), and the game's window.
-# Usage: package_test.sh BUILD_DIR SOURCE_DIR VERSION
+# The Debian packages that debian_package_build made, as a player finds them: their fields and
+# files; the launcher starting the game among its files wherever the tree is unpacked (and in a
+# folder of one's own); the same from `cmake --install` to another prefix. Then, as root where
+# neither package is installed yet, the packages installed with apt, the game started from its
+# menu entry and from `bible-quiz` in a terminal, its window showing the title, and
+# both packages removed without a trace. Elsewhere the unpacked game is started instead.
+# Usage: package_test.sh PACKAGE_DIR BUILD_DIR SOURCE_DIR VERSION
 set -uo pipefail
-build=$1
-src=$2
-version=$3
+dir=$1
+build=$2
+src=$3
+version=$4
 source "$src/tests/e2e/xvfb.sh"
 
-deb_dir=$e2e_tmp/deb
-root=$e2e_tmp/root
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$deb_dir" >"$e2e_tmp/cpack.log" 2>&1 ||
-  e2e_fail "cpack: $(tail -n 20 "$e2e_tmp/cpack.log")"
-deb=$deb_dir/bible-quiz_${version}-1_$(dpkg --print-architecture).deb
-[ -f "$deb" ] || e2e_fail "no $(basename "$deb") in: $(ls "$deb_dir")"
-
-# The control fields: the libraries the programs link, and the KJV for quizpack's checks.
-field() { dpkg-deb -f "$deb" "$1"; }
-[ "$(field Package)" = bible-quiz ] || e2e_fail "Package: $(field Package)"
-[ "$(field Version)" = "$version-1" ] || e2e_fail "Version: $(field Version)"
-[ "$(field Section)" = games ] || e2e_fail "Section: $(field Section)"
-depends=$(field Depends)
-for lib in libc6 libstdc++6 libsdl2-2.0-0 libpng16-16 libcsv3 libsword1.9.0; do
-  [[ ", $depends," == *", $lib "* ]] || e2e_fail "Depends lacks $lib: $depends"
+arch=$(dpkg --print-architecture)
+game_deb=$dir/bible-quiz_${version}_$arch.deb
+tools_deb=$dir/bible-quiz-tools_${version}_$arch.deb
+for deb in "$game_deb" "$tools_deb"; do
+  [ -f "$deb" ] || e2e_fail "no $(basename "$deb") in $dir: $(ls "$dir")"
 done
-[ "$(field Recommends)" = sword-text-kjv ] || e2e_fail "Recommends: $(field Recommends)"
+id=io.github.bible_quiz.bible_quiz
+files=(blue green red bright cat1.dat cat2.dat cat3.dat cat4.dat cat5.dat)
+
+# The control fields: the game without the tools' libraries, the KJV for quizpack's checks.
+field() { dpkg-deb -f "$1" "$2"; }
+has_depends() {
+  local deb=$1 lib
+  shift
+  for lib in "$@"; do
+    [[ ", $(field "$deb" Depends)," == *", $lib "* ]] ||
+      e2e_fail "$(basename "$deb"): Depends lacks $lib: $(field "$deb" Depends)"
+  done
+}
+for deb in "$game_deb" "$tools_deb"; do
+  [ "$(field "$deb" Version)" = "$version" ] ||
+    e2e_fail "Version $(field "$deb" Version) is not the project's $version (debian/changelog)"
+done
+[ "$(field "$game_deb" Section)" = games ] || e2e_fail "the game's Section: $(field "$game_deb" Section)"
+has_depends "$game_deb" libc6 libstdc++6 libsdl2-2.0-0
+[[ $(field "$game_deb" Depends) != *libsword* ]] || e2e_fail "the game depends on SWORD"
+has_depends "$tools_deb" libc6 libstdc++6 libpng16-16 libcsv3 libsword1.9.0
+[ "$(field "$tools_deb" Recommends)" = sword-text-kjv ] ||
+  e2e_fail "the tools' Recommends: $(field "$tools_deb" Recommends)"
 
 # Every file, and nothing else.
-dpkg-deb -x "$deb" "$root" || e2e_fail "dpkg-deb -x failed"
-id=io.github.bible_quiz.BibleQuiz
+listing() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ { print substr($6, 3), $1 }' | sort; }
 expected=$(
   {
-    printf '%s 755\n' usr/bin/bible-quiz usr/bin/quizpack usr/bin/planepic usr/bin/bible-quiz-replay \
-      usr/libexec/bible-quiz/bible-quiz
-    for f in blue green red bright cat1.dat cat2.dat cat3.dat cat4.dat cat5.dat; do
-      echo "usr/share/bible-quiz/$f 644"
-    done
-    for s in 32 48 128 256; do echo "usr/share/icons/hicolor/${s}x$s/apps/$id.png 644"; done
-    printf '%s 644\n' "usr/share/applications/$id.desktop" "usr/share/metainfo/$id.metainfo.xml" \
-      usr/share/man/man6/bible-quiz.6.gz usr/share/man/man1/quizpack.1.gz \
-      usr/share/man/man1/planepic.1.gz usr/share/man/man1/bible-quiz-replay.1.gz \
-      usr/share/doc/bible-quiz/copyright usr/share/doc/bible-quiz/question-files.md \
-      usr/share/doc/bible-quiz/replay.md usr/share/doc/bible-quiz/planepic.md
+    echo "usr/games/bible-quiz -rwxr-xr-x"
+    echo "usr/libexec/bible-quiz/bible-quiz -rwxr-xr-x"
+    for f in "${files[@]}"; do echo "usr/share/games/bible-quiz/$f -rw-r--r--"; done
+    for s in 32 48 128 256; do echo "usr/share/icons/hicolor/${s}x$s/apps/$id.png -rw-r--r--"; done
+    printf '%s -rw-r--r--\n' "usr/share/applications/$id.desktop" \
+      "usr/share/metainfo/$id.metainfo.xml" usr/share/man/man6/bible-quiz.6.gz \
+      usr/share/doc/bible-quiz/copyright usr/share/doc/bible-quiz/changelog.gz
   } | sort
 )
-actual=$(cd "$root" && find . ! -type d -printf '%P %m\n' | sort)
+actual=$(listing "$game_deb")
 [ "$actual" = "$expected" ] ||
-  e2e_fail "the package's files differ from the expected ones:
-$(diff <(echo "$expected") <(echo "$actual"))"
+  e2e_fail "the game's files differ: $(diff <(echo "$expected") <(echo "$actual"))"
+doc=usr/share/doc/bible-quiz-tools
+expected=$(
+  {
+    printf '%s -rwxr-xr-x\n' usr/bin/quizpack usr/bin/planepic usr/bin/bible-quiz-replay
+    printf '%s -rw-r--r--\n' usr/share/man/man1/quizpack.1.gz usr/share/man/man1/planepic.1.gz \
+      usr/share/man/man1/bible-quiz-replay.1.gz "$doc/copyright" "$doc/changelog.gz" \
+      "$doc/question-files.md" "$doc/replay.md" "$doc/planepic.md" "$doc/examples/title.script" \
+      usr/share/lintian/overrides/bible-quiz-tools
+  } | sort
+)
+actual=$(listing "$tools_deb")
+[ "$actual" = "$expected" ] ||
+  e2e_fail "the tools' files differ: $(diff <(echo "$expected") <(echo "$actual"))"
 
+root=$e2e_tmp/root
+dpkg-deb -x "$game_deb" "$root" && dpkg-deb -x "$tools_deb" "$root" || e2e_fail "dpkg-deb -x failed"
 # The installed metadata, as the desktop's tools check a whole tree (the desktop entry included).
-appstreamcli validate-tree --no-net "$root" >"$e2e_tmp/appstream.log" 2>&1 ||
+appstreamcli validate-tree --pedantic --no-net "$root" >"$e2e_tmp/appstream.log" 2>&1 ||
   e2e_fail "appstreamcli validate-tree: $(cat "$e2e_tmp/appstream.log")"
 grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$id.metainfo.xml" ||
   e2e_fail "the metainfo file has no release $version"
-grep -qx "Exec=bible-quiz" "$root/usr/share/applications/$id.desktop" ||
-  e2e_fail "the desktop entry does not start the launcher"
+grep -qx "Exec=/usr/games/bible-quiz" "$root/usr/share/applications/$id.desktop" ||
+  e2e_fail "the desktop entry does not start /usr/games/bible-quiz"
 # The manual pages name the folders of the package.
-zgrep -q "^cp \\\\-r /usr/share/bible\\\\-quiz " "$root/usr/share/man/man6/bible-quiz.6.gz" ||
-  e2e_fail "bible-quiz(6) does not name /usr/share/bible-quiz"
+zgrep -q '^cp \\-r /usr/share/games/bible\\-quiz ' "$root/usr/share/man/man6/bible-quiz.6.gz" ||
+  e2e_fail "bible-quiz(6) does not name /usr/share/games/bible-quiz"
+zgrep -q '^\.I /usr/share/doc/bible-quiz-tools/replay.md' \
+  "$root/usr/share/man/man1/bible-quiz-replay.1.gz" ||
+  e2e_fail "bible-quiz-replay(1) does not name /usr/share/doc/bible-quiz-tools/replay.md"
 
-# The launcher, with a stand-in game that tells where it was started.
-launcher=$root/usr/bin/bible-quiz
-game=$root/usr/libexec/bible-quiz/bible-quiz
-files=$(cd "$root/usr/share/bible-quiz" && pwd -P)
-mv "$game" "$game.real"
-printf '#!/bin/sh\npwd -P\nLC_ALL=C ls\n' >"$game"
-chmod 755 "$game"
-where=$("$launcher") || e2e_fail "the launcher failed"
-[ "$where" = "$(printf '%s\n' "$files" blue bright cat1.dat cat2.dat cat3.dat cat4.dat cat5.dat green red)" ] ||
-  e2e_fail "the launcher started the game in the wrong folder: $where"
-own=$e2e_tmp/own
-mkdir "$own"
-where=$("$launcher" "$own") || e2e_fail "the launcher failed on a folder of one's own"
-[ "$where" = "$(cd "$own" && pwd -P)" ] || e2e_fail "the game did not start in the folder given: $where"
-ln -s "$launcher" "$e2e_tmp/linked"
-[ "$("$e2e_tmp/linked" | head -n1)" = "$files" ] || e2e_fail "a link to the launcher lost the game's files"
-"$launcher" --help | grep -qF "$files" || e2e_fail "the launcher's help does not name $files"
-[ "$("$launcher" --version)" = "bible-quiz $version" ] || e2e_fail "--version: $("$launcher" --version)"
-"$launcher" "$own/none" 2>/dev/null && e2e_fail "the launcher accepted a folder that is not there"
-mv "$game.real" "$game"
+# A launcher with a stand-in game that tells where it was started: in the files beside it,
+# through a link, in a folder of one's own.
+check_launcher() {
+  local launcher=$1 game=$2 files_dir
+  files_dir=$(cd "$3" && pwd -P)
+  mv "$game" "$game.real"
+  printf '#!/bin/sh\npwd -P\nLC_ALL=C ls\n' >"$game"
+  chmod 755 "$game"
+  local where own=$e2e_tmp/own
+  where=$("$launcher") || e2e_fail "$launcher failed"
+  [ "$where" = "$(printf '%s\n' "$files_dir" blue bright cat1.dat cat2.dat cat3.dat cat4.dat cat5.dat green red)" ] ||
+    e2e_fail "$launcher started the game in the wrong folder: $where"
+  mkdir -p "$own"
+  where=$("$launcher" "$own") || e2e_fail "$launcher failed on a folder of one's own"
+  [ "$where" = "$(cd "$own" && pwd -P)" ] || e2e_fail "the game did not start in the folder given: $where"
+  ln -sf "$launcher" "$e2e_tmp/linked"
+  [ "$("$e2e_tmp/linked" | head -n1)" = "$files_dir" ] || e2e_fail "a link to $launcher lost the game's files"
+  "$launcher" --help | grep -qF "$files_dir" || e2e_fail "$launcher --help does not name $files_dir"
+  [ "$("$launcher" --version)" = "bible-quiz $version" ] || e2e_fail "--version: $("$launcher" --version)"
+  "$launcher" "$own/none" 2>/dev/null && e2e_fail "$launcher accepted a folder that is not there"
+  mv "$game.real" "$game"
+}
+check_launcher "$root/usr/games/bible-quiz" "$root/usr/libexec/bible-quiz/bible-quiz" \
+  "$root/usr/share/games/bible-quiz"
 
-# The real game from the launcher: its window shows the title picture, which it reads from its
-# files (a game that could not find them would end at once with an error).
+# The same tree from `cmake --install` to a prefix of one's own, in the usual layout.
+prefix=$e2e_tmp/prefix
+cmake --install "$build" --prefix "$prefix" >"$e2e_tmp/install.log" 2>&1 ||
+  e2e_fail "cmake --install: $(tail -n 20 "$e2e_tmp/install.log")"
+check_launcher "$prefix/bin/bible-quiz" "$prefix/libexec/bible-quiz/bible-quiz" \
+  "$prefix/share/bible-quiz"
+grep -qx "Exec=$prefix/bin/bible-quiz" "$prefix/share/applications/$id.desktop" ||
+  e2e_fail "the desktop entry installed in $prefix does not start $prefix/bin/bible-quiz"
+desktop-file-validate "$prefix/share/applications/$id.desktop" ||
+  e2e_fail "the desktop entry installed in $prefix is not valid"
+zgrep -qF "$prefix/share/bible\\-quiz" "$prefix/share/man/man6/bible-quiz.6.gz" ||
+  e2e_fail "bible-quiz(6) installed in $prefix does not name its files there"
+
+# The packages installed for real, where this may be done: as root, with neither installed
+# already (a player's own install is left alone), one such test at a time on this machine.
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'ok installed'; }
+apt=(apt-get -o DPkg::Lock::Timeout=300 -y -q)
+system=
+if [ "$(id -u)" -ne 0 ]; then
+  why="not root"
+elif ! exec 9>/run/lock/bible-quiz-package-test.lock || ! flock -w 600 9; then
+  why="another package test holds the lock"
+elif installed bible-quiz || installed bible-quiz-tools; then
+  why="bible-quiz is installed here already"
+else
+  system=yes
+fi
+remove_packages() {
+  [ -n "$system" ] && "${apt[@]}" purge bible-quiz bible-quiz-tools >"$e2e_tmp/purge.log" 2>&1
+  system=
+}
+trap 'remove_packages; e2e_cleanup' EXIT
+
+if [ -n "$system" ]; then
+  # apt reads a local package as its own user, who cannot see into the test's private folder.
+  chmod 755 "$e2e_tmp" && cp "$game_deb" "$tools_deb" "$e2e_tmp/" && chmod 644 "$e2e_tmp"/*.deb
+  DEBIAN_FRONTEND=noninteractive "${apt[@]}" install "$e2e_tmp/$(basename "$game_deb")" \
+    "$e2e_tmp/$(basename "$tools_deb")" >"$e2e_tmp/apt.log" 2>&1 ||
+    e2e_fail "apt-get install: $(tail -n 20 "$e2e_tmp/apt.log")"
+  owned=$(dpkg -L bible-quiz bible-quiz-tools | sort -u)
+  for f in /usr/games/bible-quiz /usr/bin/quizpack "/usr/share/applications/$id.desktop"; do
+    grep -qx "$f" <<<"$owned" || e2e_fail "apt installed no $f"
+  done
+  # What a player's session runs: the menu entry's command, and bible-quiz on the PATH that a
+  # login gives a user (root's has no /usr/games).
+  menu_command=$(sed -n 's/^Exec=//p' "/usr/share/applications/$id.desktop")
+  user_path=$(sed -n 's/^ENV_PATH[[:space:]]*PATH=//p' /etc/login.defs)
+  [[ ":$user_path:" == *:/usr/games:* ]] || user_path=/usr/local/bin:/usr/bin:/bin:/usr/games
+  starts=("menu entry|$menu_command" "terminal|/usr/bin/env PATH=$user_path bible-quiz")
+else
+  echo "(not installed with apt: $why; the unpacked game is started instead)"
+  starts=("unpacked launcher|$root/usr/games/bible-quiz")
+fi
+
+# The real game: its window shows the title picture, which it reads from its files (a game
+# that could not find them would end at once).
 if ! e2e_start_xvfb 800x600; then
-  echo "SKIP: the package is right; no X server here to start the game in"
+  echo "SKIP: the packages are right; no X server here to start the game in"
   exit 77
 fi
 e2e_need xdotool import convert
-e2e_launch "$e2e_tmp" "$launcher"
-e2e_window
-mean=0
-for _ in $(seq 50); do
-  timeout 5 import -window "$e2e_wid" "$e2e_tmp/window.png" 2>/dev/null &&
-    mean=$(convert "$e2e_tmp/window.png" -colorspace gray -format '%[fx:mean]' info:)
-  awk -v m="$mean" 'BEGIN { exit !(m >= 0.1) }' && break
-  kill -0 "$e2e_app_pid" 2>/dev/null || e2e_fail "the game ended: $(head -c 500 "$e2e_tmp/app.err")"
-  sleep 0.1
+for start in "${starts[@]}"; do
+  how=${start%%|*}
+  read -r -a command <<<"${start#*|}"
+  e2e_launch / "${command[@]}"
+  e2e_window
+  mean=0
+  for _ in $(seq 50); do
+    timeout 5 import -window "$e2e_wid" "$e2e_tmp/window.png" 2>/dev/null &&
+      mean=$(convert "$e2e_tmp/window.png" -colorspace gray -format '%[fx:mean]' info:)
+    awk -v m="$mean" 'BEGIN { exit !(m >= 0.1) }' && break
+    kill -0 "$e2e_app_pid" 2>/dev/null || e2e_fail "from the $how, the game ended: $(head -c 500 "$e2e_tmp/app.err")"
+    sleep 0.1
+  done
+  awk -v m="$mean" 'BEGIN { exit !(m >= 0.1) }' || e2e_fail "from the $how, no title picture (mean $mean)"
+  kill -TERM "$e2e_app_pid"
+  e2e_wait_exit 5
+  [ -z "${e2e_status}" ] && e2e_fail "from the $how, the game did not end on SIGTERM"
 done
-awk -v m="$mean" 'BEGIN { exit !(m >= 0.1) }' || e2e_fail "no title picture in the window (mean $mean)"
-echo "PASS: $(basename "$deb"): its fields, its files, the launcher, and the game's title from it"
+
+if [ -n "$system" ]; then
+  remove_packages
+  still=$(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' bible-quiz bible-quiz-tools 2>/dev/null |
+    grep -v '^un ' || true)
+  [ -z "$still" ] || e2e_fail "apt-get purge left: $still $(tail -n 5 "$e2e_tmp/purge.log")"
+  left=$(while read -r f; do [ -f "$f" ] || [ -L "$f" ] && echo "$f"; done <<<"$owned")
+  [ -z "$left" ] || e2e_fail "files left after the purge: $left"
+  echo "PASS: installed with apt, started from the menu entry and from bible-quiz, removed cleanly"
+fi
+echo "PASS: $(basename "$game_deb") and $(basename "$tools_deb"): fields, files, launchers, the game's title"
