@@ -1,6 +1,8 @@
 # The Debian packages come from debian/ (make package). Their tests build them from this tree as
-# a packager would, then check them as lintian, a second build and a player would.
-if(NOT BUILD_TESTING)
+# a packager would, then check them as lintian, a second build and a player would. The packages
+# are built afresh, with Debian's compiler and flags, whatever this build is: the sanitizers'
+# build and clang's leave their tests to the plain one.
+if(NOT BUILD_TESTING OR BQ_SANITIZE OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   return()
 endif()
 
