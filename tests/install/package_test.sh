@@ -3,7 +3,7 @@
 # files; the launcher starting the game among its files wherever the tree is unpacked (and in a
 # folder of one's own); the same from `cmake --install` to another prefix. Then, as root where
 # neither package is installed yet, the packages installed with apt, the game started from its
-# menu entry and from `bible-quiz` in a terminal, its window showing the title, and
+# menu entry and from `bible-quiz` in a terminal, its window showing the title and its icon, and
 # both packages removed without a trace. Elsewhere the unpacked game is started instead.
 # Usage: package_test.sh PACKAGE_DIR BUILD_DIR SOURCE_DIR VERSION
 set -uo pipefail
@@ -163,18 +163,20 @@ if [ -n "$system" ]; then
   user_path=$(sed -n 's/^ENV_PATH[[:space:]]*PATH=//p' /etc/login.defs)
   [[ ":$user_path:" == *:/usr/games:* ]] || user_path=/usr/local/bin:/usr/bin:/bin:/usr/games
   starts=("menu entry|$menu_command" "terminal|/usr/bin/env PATH=$user_path bible-quiz")
+  icon_48=/usr/share/icons/hicolor/48x48/apps/$id.png
 else
   echo "(not installed with apt: $why; the unpacked game is started instead)"
   starts=("unpacked launcher|$root/usr/games/bible-quiz")
+  icon_48=$root/usr/share/icons/hicolor/48x48/apps/$id.png
 fi
 
 # The real game: its window shows the title picture, which it reads from its files (a game
-# that could not find them would end at once).
+# that could not find them would end at once), and carries the game's icon.
 if ! e2e_start_xvfb 800x600; then
   echo "SKIP: the packages are right; no X server here to start the game in"
   exit 77
 fi
-e2e_need xdotool import convert
+e2e_need xdotool import convert xprop od paste
 for start in "${starts[@]}"; do
   how=${start%%|*}
   read -r -a command <<<"${start#*|}"
@@ -189,6 +191,15 @@ for start in "${starts[@]}"; do
     sleep 0.1
   done
   awk -v m="$mean" 'BEGIN { exit !(m >= 0.1) }' || e2e_fail "from the $how, no title picture (mean $mean)"
+  # The window's icon, as the window manager reads it (width, height, then ARGB pixels), is the
+  # installed 48-pixel icon.
+  icon=$(xprop -id "$e2e_wid" -notype 32c _NET_WM_ICON | sed 's/^[^=]*= *//' | tr -d ' ' | tr , '\n' |
+    awk 'NR > 2 { printf "%d %d %d %d\n", int($1 / 65536) % 256, int($1 / 256) % 256, $1 % 256, int($1 / 16777216) }')
+  own_icon=$(convert "$icon_48" -depth 8 rgba:- | od -An -v -tu1 | tr -s ' ' '\n' | sed '/^$/d' |
+    paste -d ' ' - - - -)
+  [ "$(xprop -id "$e2e_wid" -notype 32c _NET_WM_ICON | sed 's/^[^=]*= *//' | cut -d, -f1-2)" = "48, 48" ] ||
+    e2e_fail "from the $how, the window has no 48x48 icon: $(xprop -id "$e2e_wid" _NET_WM_ICON | head -c 100)"
+  [ "$icon" = "$own_icon" ] || e2e_fail "from the $how, the window's icon is not the game's"
   kill -TERM "$e2e_app_pid"
   e2e_wait_exit 5
   [ -z "${e2e_status}" ] && e2e_fail "from the $how, the game did not end on SIGTERM"
@@ -203,4 +214,4 @@ if [ -n "$system" ]; then
   [ -z "$left" ] || e2e_fail "files left after the purge: $left"
   echo "PASS: installed with apt, started from the menu entry and from bible-quiz, removed cleanly"
 fi
-echo "PASS: $(basename "$game_deb") and $(basename "$tools_deb"): fields, files, launchers, the game's title"
+echo "PASS: $(basename "$game_deb") and $(basename "$tools_deb"): fields, files, launchers, the game's title and icon"

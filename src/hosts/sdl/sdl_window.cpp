@@ -1,10 +1,13 @@
 #include "hosts/sdl/sdl_window.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "hosts/sdl/window_icon.h"
 #include "platform/console.h"
 
 namespace bq {
@@ -50,6 +53,17 @@ std::string displayNames() {
   return names;
 }
 
+// The game's own icon, for the task bar and Alt+Tab; a window without one still plays.
+void setIcon(SDL_Window* window) {
+  std::vector<std::uint8_t> pixels(windowIconPixels().begin(), windowIconPixels().end());
+  SDL_Surface* icon =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kWindowIconSize, kWindowIconSize, 32,
+                                         kWindowIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
 }  // namespace
 
 SDL_Rect fitFourByThree(int width, int height) {
@@ -89,6 +103,7 @@ void SdlWindow::createWindow() {
       SDL_CreateWindow("Bible Quiz", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
   if (!window_) fail(SDL_GetError());
+  setIcon(get());
   SDL_SetWindowMinimumSize(get(), kMinimumWidth, kMinimumHeight);
 }
 
