@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The desktop entry and the AppStream metadata as the desktop's own tools read them, with not
 # even a hint from either (both pass files with hints), and the metadata's screenshots the
-# README's pictures.
+# README's pictures of the window.
 # Usage: desktop_files.sh DESKTOP_ENTRY METAINFO README
 set -uo pipefail
 entry=$1
@@ -26,8 +26,11 @@ for shot in $shots; do
   grep -qF "]($shot)" "$readme" || fail "$shot, a screenshot of the metadata, is not a picture of the README"
   [ -f "$(dirname "$readme")/$shot" ] || fail "$shot is not in the source"
 done
-readme_shots=$(grep -o '](docs/screenshots/[^)]*\.png)' "$readme" | sed 's/^](//; s/)$//' | sort -u)
-[ "$readme_shots" = "$(sort -u <<<"$shots")" ] ||
-  fail "the README's pictures ($readme_shots) are not the metadata's screenshots ($shots)"
+# ... and they are all the window's pictures there: those its tour replays (the web page's
+# picture is not the desktop application's).
+tour=$(dirname "$readme")/docs/screenshots/tour.script
+tour_shots=$(sed -n 's|^png[a-z0-9]* \([a-z]*\.png\)$|docs/screenshots/\1|p' "$tour" | sort -u)
+[ "$tour_shots" = "$(sort -u <<<"$shots")" ] ||
+  fail "the pictures of the README's tour ($tour_shots) are not the metadata's screenshots ($shots)"
 [ $status -eq 0 ] && echo "PASS: the desktop entry and the metadata, without a hint"
 exit $status
