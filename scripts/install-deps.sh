@@ -9,7 +9,7 @@ set -euo pipefail
 # icons out of the title picture), and playing it.
 group_play=(
   g++ cmake ninja-build pkg-config make
-  libsdl2-dev libasound2-dev zlib1g-dev libpng-dev
+  libsdl2-dev libasound2-dev libx11-dev zlib1g-dev libpng-dev
   libcsv-dev libcli11-dev libsword-dev
   imagemagick
 )

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hosts/sdl/window_icon.h"
+#include "hosts/sdl/x11_errors.h"
 #include "platform/console.h"
 
 namespace bq {
@@ -42,6 +43,7 @@ void chooseDriver() {
 // What SDL_Init starts, once the driver is chosen.
 Uint32 videoOnChosenDriver() {
   chooseDriver();
+  tolerateEventsToClosedWindows();
   return SDL_INIT_VIDEO;
 }
 
