@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -73,11 +74,14 @@ void writeBytes(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
 class PlanepicFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::path(::testing::TempDir()) /
-          ("planepic_" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    // A folder of its own each run, so that two builds testing at once never share one.
+    std::string tmpl =
+        (fs::path(::testing::TempDir()) /
+         ("planepic_" +
+          std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_XXXXXX"))
+            .string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir = tmpl;
   }
   void TearDown() override { fs::remove_all(dir); }
   fs::path dir;
