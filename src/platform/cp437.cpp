@@ -3,7 +3,9 @@
 #include <iconv.h>
 
 #include <array>
+#include <memory>
 #include <stdexcept>
+#include <type_traits>
 #include <unordered_map>
 
 namespace bq {
@@ -17,6 +19,15 @@ constexpr std::array<char32_t, 32> kControlGlyphs = {
     0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
 constexpr char32_t kHouse = 0x2302;
 
+// Closes a conversion however the table's making is left; a failed open is not closed.
+struct IconvCloser {
+  void operator()(iconv_t cd) const {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv reports failure as (iconv_t)-1
+    if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+  }
+};
+using IconvHandle = std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvCloser>;
+
 struct Tables {
   std::array<char32_t, 256> toUnicode{};
   std::unordered_map<char32_t, std::uint8_t> fromUnicode;
@@ -25,9 +36,9 @@ struct Tables {
 const Tables& tables() {
   static const Tables t = [] {
     Tables out;
-    iconv_t cd = iconv_open("UTF-32LE", "CP437");
+    const IconvHandle cd(iconv_open("UTF-32LE", "CP437"));
     // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv reports failure as (iconv_t)-1
-    if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv lacks CP437");
+    if (cd.get() == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv lacks CP437");
     for (int b = 0; b < 256; ++b) {
       char in = static_cast<char>(b);
       std::array<unsigned char, 4> buf{};
@@ -36,12 +47,11 @@ const Tables& tables() {
       char* outPtr = reinterpret_cast<char*>(buf.data());
       std::size_t outLeft = buf.size();
       char32_t u = 0xFFFD;
-      if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1)) {
+      if (iconv(cd.get(), &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1)) {
         u = static_cast<char32_t>(buf[0] | (buf[1] << 8) | (buf[2] << 16) | (buf[3] << 24));
       }
       out.toUnicode[b] = u;
     }
-    iconv_close(cd);
     for (int b = 0; b < 32; ++b) out.toUnicode[b] = kControlGlyphs[b];
     out.toUnicode[0x7F] = kHouse;
     for (int b = 255; b >= 1; --b) out.fromUnicode[out.toUnicode[b]] = static_cast<std::uint8_t>(b);

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "files/output_file.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
 
@@ -68,14 +69,9 @@ RgbaImage captureImage4x3(const Display& display) {
 
 void writeCapture(CaptureKind kind, const std::string& file, const Display& display) {
   switch (kind) {
-    case CaptureKind::text: {
-      std::FILE* f = std::fopen(file.c_str(), "wb");
-      if (f == nullptr) throw std::runtime_error(file + ": cannot be written");
-      const std::string t = captureText(display);
-      const bool ok = std::fwrite(t.data(), 1, t.size(), f) == t.size();
-      if (std::fclose(f) != 0 || !ok) throw std::runtime_error(file + ": cannot be written");
+    case CaptureKind::text:
+      writeFileSafely(file, captureText(display));
       break;
-    }
     case CaptureKind::png:
       writePng(file, captureImage(display));
       break;
