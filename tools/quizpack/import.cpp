@@ -9,6 +9,7 @@
 #include "csv_source.h"
 #include "encoding.h"
 #include "files/input_file.h"
+#include "platform/cp437.h"
 #include "questions/category_file.h"
 
 namespace quizpack {
@@ -82,24 +83,6 @@ bool fits(const ImportedQuestion& q, const std::string& file, Report& report) {
   return !why;
 }
 
-void appendUtf8(std::string& out, char32_t ch) {
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
-}
-
 // HTML's character references, as Moodle shows a text: &amp; &lt; &#91; &#x2019; and the like.
 // A reference not known stays as written.
 std::string withReferencesRead(std::string_view text) {
@@ -130,7 +113,7 @@ std::string withReferencesRead(std::string_view text) {
       if (valid) {
         const unsigned long ch = std::stoul(std::string(digits), nullptr, hex ? 16 : 10);
         if (ch > 0 && ch <= 0x10FFFF && (ch < 0xD800 || ch > 0xDFFF)) {
-          appendUtf8(out, static_cast<char32_t>(ch));
+          bq::appendUtf8(out, static_cast<char32_t>(ch));
           read = true;
         }
       }
