@@ -22,7 +22,6 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -32,6 +31,7 @@
 
 #include "game/game.h"
 #include "hosts/sdl/sdl_host.h"
+#include "peak_memory.h"
 
 namespace bq {
 namespace {
@@ -75,20 +75,6 @@ struct Watch {
 };
 
 Watch watch;
-
-// The peak resident size of this process so far, in KiB.
-long peakResidentKib() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  long value = -1;
-  while (status >> key) {
-    if (key == "VmHWM:") {
-      status >> value;
-      break;
-    }
-  }
-  return value;
-}
 
 // A host that passes everything to the window host and notes when the game waits.
 class WatchingHost : public Host {

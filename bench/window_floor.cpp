@@ -16,12 +16,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <fstream>
 #include <mutex>
 #include <optional>
 #include <random>
 #include <string>
 #include <thread>
+
+#include "peak_memory.h"
 
 namespace {
 
@@ -37,19 +38,6 @@ struct Shared {
   Clock::time_point sentAt{};
   std::optional<double> latencyMs;
 };
-
-long peakResidentKib() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  long value = -1;
-  while (status >> key) {
-    if (key == "VmHWM:") {
-      status >> value;
-      break;
-    }
-  }
-  return value;
-}
 
 // A whole frame of one colour, sent to the display.
 void drawFrame(SDL_Window* window, int step) {
@@ -166,7 +154,7 @@ int main(int argc, char** argv) {
   if (mode == "keys") sender = std::thread(sendKeys, std::ref(shared));
   const int status = loop(window, shared, mode == "blink", wantW, wantH);
   if (sender.joinable()) sender.join();
-  if (mode == "keys") std::printf("memory %ld\n", peakResidentKib());
+  if (mode == "keys") std::printf("memory %ld\n", bq::peakResidentKib());
   SDL_DestroyWindow(window);
   SDL_Quit();
   return status;

@@ -29,14 +29,6 @@ namespace fs = std::filesystem;
 
 constexpr int kMostPerChapter = 3;
 
-void summarize(const Report& report, std::ostream& err) {
-  report.print(err);
-  if (report.errors() + report.warnings() > 0) {
-    err << "quizpack: " << report.errors() << (report.errors() == 1 ? " error, " : " errors, ")
-        << report.warnings() << (report.warnings() == 1 ? " warning\n" : " warnings\n");
-  }
-}
-
 int build(const std::string& src, const std::string& dst, const LoadOptions& options,
           std::ostream& err) {
   Report report;
@@ -55,7 +47,7 @@ int build(const std::string& src, const std::string& dst, const LoadOptions& opt
       }
     }
   }
-  summarize(report, err);
+  report.printWithCounts(err);
   return report.errors() == 0 ? 0 : 1;
 }
 
@@ -77,7 +69,7 @@ int dump(const std::string& path, std::ostream& out, std::ostream& err) {
       out << ',' << csvField(q.letter) << ',' << csvField(q.reference) << '\n';
     }
   }
-  summarize(report, err);
+  report.printWithCounts(err);
   return report.errors() == 0 ? 0 : 1;
 }
 
@@ -208,13 +200,13 @@ int check(const std::vector<std::string>& files, const CheckOptions& options, st
       out << "quizpack: the right answer's words are in the verses for " << found << " of "
           << checked << " questions (" << line.str() << "%)\n";
       if (options.minShare >= 0 && share < options.minShare) {
-        summarize(report, err);
+        report.printWithCounts(err);
         err << "quizpack: " << line.str() << "% is below --min-share " << options.minShare << "\n";
         return 1;
       }
     }
   }
-  summarize(report, err);
+  report.printWithCounts(err);
   return report.errors() == 0 ? 0 : 1;
 }
 
@@ -258,7 +250,7 @@ int verses(const std::string& path, const std::string& swordPath, std::ostream& 
     }
     out << "\n";
   }
-  summarize(report, err);
+  report.printWithCounts(err);
   return report.errors() == 0 ? 0 : 1;
 }
 

@@ -85,14 +85,6 @@ void writeAiken(const Shown& s, int right, std::ostream& out) {
   out << "ANSWER: " << kLetters[right] << "\n\n";
 }
 
-void summarize(const Report& report, std::ostream& err) {
-  report.print(err);
-  if (report.errors() + report.warnings() > 0) {
-    err << "quizpack: " << report.errors() << (report.errors() == 1 ? " error, " : " errors, ")
-        << report.warnings() << (report.warnings() == 1 ? " warning\n" : " warnings\n");
-  }
-}
-
 struct ExportOptions {
   std::string formatName;
   std::vector<std::string> files;
@@ -117,7 +109,7 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
   std::string text;
   const auto format = options.formatName == "aiken" ? ExportFormat::Aiken : ExportFormat::Gift;
   if (report.errors() == 0) text = exportBanks(banks, format, report);
-  summarize(report, err);
+  report.printWithCounts(err);
   if (report.errors() > 0) return 1;
   out << text;
   return 0;

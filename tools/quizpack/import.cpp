@@ -510,14 +510,6 @@ std::optional<std::string> readText(const std::string& path, Report& report) {
   }
 }
 
-void summarize(const Report& report, std::ostream& err) {
-  report.print(err);
-  if (report.errors() + report.warnings() > 0) {
-    err << "quizpack: " << report.errors() << (report.errors() == 1 ? " error, " : " errors, ")
-        << report.warnings() << (report.warnings() == 1 ? " warning\n" : " warnings\n");
-  }
-}
-
 struct ImportOptions {
   std::string formatName;
   int level = 0;
@@ -540,7 +532,7 @@ int runImport(const ImportOptions& options, std::ostream& out, std::ostream& err
       questions.insert(questions.end(), taken.begin(), taken.end());
     }
   }
-  summarize(report, err);
+  report.printWithCounts(err);
   out << csvOf(questions);
   return report.errors() == 0 ? 0 : 1;
 }

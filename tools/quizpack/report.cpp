@@ -71,4 +71,11 @@ void Report::print(std::ostream& out) const {
   }
 }
 
+void Report::printWithCounts(std::ostream& out) const {
+  print(out);
+  if (items_.empty()) return;
+  out << "quizpack: " << errors() << (errors() == 1 ? " error, " : " errors, ") << warnings()
+      << (warnings() == 1 ? " warning\n" : " warnings\n");
+}
+
 }  // namespace quizpack

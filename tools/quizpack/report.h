@@ -36,6 +36,8 @@ class Report {
   // FILE:LINE: field: message, files in the order first met, each in line order; for the file
   // as a whole, quizpack: FILE: message.
   void print(std::ostream& out) const;
+  // The same, then a line that counts the errors and warnings, when there are any.
+  void printWithCounts(std::ostream& out) const;
 
  private:
   std::vector<Diagnostic> items_;
