@@ -64,10 +64,12 @@ void frameCopyFloor(benchmark::State& state) {
 }
 BENCHMARK(frameCopyFloor);
 
-// The sizes the window is measured at: 640x480, 1280x960, 1920x1440 and full screen at
-// 2560x1440 (its picture 1920x1440 between black bars).
+// The sizes the window is measured at: 640x480, 1280x960, 1920x1440, and full screen on 16:9 and
+// 16:10 monitors, whose 4:3 pictures are 1920x1440 (a whole multiple of the screen's width),
+// 2133x1600 and 1440x1080 (not) between black bars.
 void windowSizes(benchmark::internal::Benchmark* b) {
   b->Args({640, 480})->Args({1280, 960})->Args({1920, 1440})->Args({2560, 1440});
+  b->Args({2560, 1600})->Args({1920, 1080});
 }
 
 // A changed full frame as the window draws it: the screen rendered, the bars cleared and the

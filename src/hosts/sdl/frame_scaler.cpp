@@ -29,42 +29,167 @@ std::vector<Tap> axisTaps(int source, int target) {
   return taps;
 }
 
-void blendRows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out,
-               std::size_t count, std::uint32_t w) {
-  // Byte by byte, which compilers turn into 16-bit vector arithmetic: the same sums as
-  // blendPixels, each below 65,536.
-  const auto keep = static_cast<std::uint16_t>(256 - w);
-  const auto weight = static_cast<std::uint16_t>(w);
-  const auto* x = reinterpret_cast<const std::uint8_t*>(a);
-  const auto* y = reinterpret_cast<const std::uint8_t*>(b);
-  auto* z = reinterpret_cast<std::uint8_t*>(out);
-  for (std::size_t i = 0; i < count * 4; ++i) {
-    z[i] = static_cast<std::uint8_t>(
-        static_cast<std::uint16_t>(x[i] * keep + y[i] * weight + 128) >> 8);
+namespace {
+
+void blendRowsPlain(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out,
+                    std::size_t count, std::uint32_t w) {
+  for (std::size_t i = 0; i < count; ++i) out[i] = blendPixels(a[i], b[i], w);
+}
+
+void blendColumnsPlain(const std::uint32_t* row, std::span<const Tap> taps, std::uint32_t* out,
+                       std::size_t from = 0) {
+  for (std::size_t x = from; x < taps.size(); ++x) {
+    out[x] = blendPixels(row[taps[x].first], row[taps[x].second], taps[x].weight);
   }
 }
 
-void toLayout(const Rgba* in, std::uint32_t* out, std::size_t count, const PixelLayout& layout) {
+// R, G, B, A in memory is 0xAABBGGRR on a little-endian processor; the two layouts windows
+// mostly have are this order or red and blue swapped.
+enum class Order { same, swapRedBlue, other };
+
+Order orderOf(const PixelLayout& layout) {
   if constexpr (std::endian::native == std::endian::little) {
-    // R, G, B, A in memory is 0xAABBGGRR: the two layouts windows mostly have, done at once.
-    if (layout.redShift == 0 && layout.greenShift == 8 && layout.blueShift == 16) {
-      for (std::size_t i = 0; i < count; ++i) out[i] = (in[i] & 0x00FFFFFFU) | layout.opaque;
-      return;
-    }
+    if (layout.redShift == 0 && layout.greenShift == 8 && layout.blueShift == 16)
+      return Order::same;
     if (layout.redShift == 16 && layout.greenShift == 8 && layout.blueShift == 0) {
-      for (std::size_t i = 0; i < count; ++i) {
+      return Order::swapRedBlue;
+    }
+  }
+  return Order::other;
+}
+
+void toLayoutPlain(const Rgba* in, std::uint32_t* out, std::size_t count, const PixelLayout& layout,
+                   std::size_t from = 0) {
+  switch (orderOf(layout)) {
+    case Order::same:
+      for (std::size_t i = from; i < count; ++i) out[i] = (in[i] & 0x00FFFFFFU) | layout.opaque;
+      return;
+    case Order::swapRedBlue:
+      for (std::size_t i = from; i < count; ++i) {
         const std::uint32_t v = in[i];
         out[i] = ((v & 0xFFU) << 16) | (v & 0xFF00U) | ((v >> 16) & 0xFFU) | layout.opaque;
       }
       return;
-    }
+    case Order::other:
+      break;
   }
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = from; i < count; ++i) {
     std::array<std::uint8_t, 4> b{};
     std::memcpy(b.data(), &in[i], sizeof in[i]);
     out[i] = (std::uint32_t{b[0]} << layout.redShift) | (std::uint32_t{b[1]} << layout.greenShift) |
              (std::uint32_t{b[2]} << layout.blueShift) | layout.opaque;
   }
+}
+
+#ifdef __SSE2__
+// Two pixels' channels as eight 16-bit lanes, blended as blendPixels does: each sum stays below
+// 65,536 since keep + weight = 256.
+__m128i blendLanes(__m128i a, __m128i b, __m128i keep, __m128i weight) {
+  const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(a, keep), _mm_mullo_epi16(b, weight));
+  return _mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(128)), 8);
+}
+
+// Four pixels a and b, blended with the weights of pixels 0-1 (low) and 2-3 (high), each weight
+// repeated over its pixel's four lanes.
+__m128i blendFour(__m128i a, __m128i b, __m128i weightLow, __m128i weightHigh) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i whole = _mm_set1_epi16(256);
+  const __m128i low = blendLanes(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero),
+                                 _mm_sub_epi16(whole, weightLow), weightLow);
+  const __m128i high = blendLanes(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero),
+                                  _mm_sub_epi16(whole, weightHigh), weightHigh);
+  return _mm_packus_epi16(low, high);
+}
+
+__m128i load(const std::uint32_t* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+void store(std::uint32_t* p, __m128i v) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+
+void blendRowsSse2(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out,
+                   std::size_t count, std::uint32_t w) {
+  const __m128i weight = _mm_set1_epi16(static_cast<std::int16_t>(w));
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4)
+    store(out + i, blendFour(load(a + i), load(b + i), weight, weight));
+  blendRowsPlain(a + i, b + i, out + i, count - i, w);
+}
+
+void blendColumnsSse2(const std::uint32_t* row, std::span<const Tap> taps, std::uint32_t* out) {
+  std::size_t x = 0;
+  for (; x + 4 <= taps.size(); x += 4) {
+    const Tap* t = taps.data() + x;
+    const __m128i a =
+        _mm_setr_epi32(static_cast<int>(row[t[0].first]), static_cast<int>(row[t[1].first]),
+                       static_cast<int>(row[t[2].first]), static_cast<int>(row[t[3].first]));
+    const __m128i b =
+        _mm_setr_epi32(static_cast<int>(row[t[0].second]), static_cast<int>(row[t[1].second]),
+                       static_cast<int>(row[t[2].second]), static_cast<int>(row[t[3].second]));
+    // w0 w1 w2 w3 -> w0 w0 w1 w1 w2 w2 w3 w3 -> each weight four times.
+    const __m128i weights = _mm_setr_epi16(
+        static_cast<std::int16_t>(t[0].weight), static_cast<std::int16_t>(t[1].weight),
+        static_cast<std::int16_t>(t[2].weight), static_cast<std::int16_t>(t[3].weight), 0, 0, 0, 0);
+    const __m128i pairs = _mm_unpacklo_epi16(weights, weights);
+    store(out + x,
+          blendFour(a, b, _mm_unpacklo_epi32(pairs, pairs), _mm_unpackhi_epi32(pairs, pairs)));
+  }
+  blendColumnsPlain(row, taps, out, x);
+}
+
+void toLayoutSse2(const Rgba* in, std::uint32_t* out, std::size_t count,
+                  const PixelLayout& layout) {
+  const Order order = orderOf(layout);
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(layout.opaque));
+  const __m128i low = _mm_set1_epi32(0xFF);
+  const __m128i green = _mm_set1_epi32(0xFF00);
+  const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+  std::size_t i = 0;
+  if (order == Order::same) {
+    for (; i + 4 <= count; i += 4) {
+      store(out + i, _mm_or_si128(_mm_and_si128(load(in + i), colour), opaque));
+    }
+  } else if (order == Order::swapRedBlue) {
+    for (; i + 4 <= count; i += 4) {
+      const __m128i v = load(in + i);
+      const __m128i red = _mm_slli_epi32(_mm_and_si128(v, low), 16);
+      const __m128i blue = _mm_and_si128(_mm_srli_epi32(v, 16), low);
+      store(out + i,
+            _mm_or_si128(_mm_or_si128(red, blue), _mm_or_si128(_mm_and_si128(v, green), opaque)));
+    }
+  }
+  toLayoutPlain(in, out, count, layout, i);
+}
+#endif
+
+}  // namespace
+
+void blendRows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out,
+               std::size_t count, std::uint32_t w, RowPath path) {
+#ifdef __SSE2__
+  if (path == RowPath::fastest) return blendRowsSse2(a, b, out, count, w);
+#endif
+  (void)path;
+  blendRowsPlain(a, b, out, count, w);
+}
+
+void blendColumns(const std::uint32_t* row, std::span<const Tap> taps, std::uint32_t* out,
+                  RowPath path) {
+#ifdef __SSE2__
+  if (path == RowPath::fastest) return blendColumnsSse2(row, taps, out);
+#endif
+  (void)path;
+  blendColumnsPlain(row, taps, out);
+}
+
+void toLayout(const Rgba* in, std::uint32_t* out, std::size_t count, const PixelLayout& layout,
+              RowPath path) {
+#ifdef __SSE2__
+  if (path == RowPath::fastest) return toLayoutSse2(in, out, count, layout);
+#endif
+  (void)path;
+  toLayoutPlain(in, out, count, layout);
 }
 
 namespace {
@@ -120,10 +245,7 @@ const std::uint32_t* FrameScaler::scaledRow(ScreenPixels source, int sourceRow) 
     return out;
   }
   toLayout(in, converted_.data(), kScreenWidth, layout_);
-  for (std::size_t x = 0; x < columns_.size(); ++x) {
-    const Tap& t = columns_[x];
-    out[x] = blendPixels(converted_[t.first], converted_[t.second], t.weight);
-  }
+  blendColumns(converted_.data(), columns_, out);
   return out;
 }
 

@@ -47,12 +47,22 @@ inline std::uint32_t blendPixels(std::uint32_t a, std::uint32_t b, std::uint32_t
   return lowPair | (highPair << 8);
 }
 
+// The row operations below have a plain path, for any processor, and a vector path where the
+// processor has SSE2 (every x86-64 has), which is the default: the shipped -O2 build vectorises
+// none of them by itself. Both give the same bytes.
+enum class RowPath { plain, fastest };
+
 // `count` pixels of two rows blended as blendPixels does, with weight w of 1-255.
 void blendRows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out,
-               std::size_t count, std::uint32_t w);
+               std::size_t count, std::uint32_t w, RowPath path = RowPath::fastest);
+
+// One row scaled across: out[x] blends row[taps[x].first] and row[taps[x].second].
+void blendColumns(const std::uint32_t* row, std::span<const Tap> taps, std::uint32_t* out,
+                  RowPath path = RowPath::fastest);
 
 // A row of the emulated screen's pixels (bytes R, G, B, A) in the window's layout.
-void toLayout(const Rgba* in, std::uint32_t* out, std::size_t count, const PixelLayout& layout);
+void toLayout(const Rgba* in, std::uint32_t* out, std::size_t count, const PixelLayout& layout,
+              RowPath path = RowPath::fastest);
 
 using ScreenPixels = std::span<const Rgba, kScreenWidth * kScreenHeight>;
 

@@ -119,7 +119,41 @@ TEST_P(FrameScalerSizes, DrawsWhatTheSlowWayDraws) {
 INSTANTIATE_TEST_SUITE_P(WindowSizes, FrameScalerSizes,
                          ::testing::Values(Size{640, 480}, Size{1280, 960}, Size{1920, 1440},
                                            Size{1000, 750}, Size{320, 240}, Size{641, 351},
-                                           Size{1707, 1280}));
+                                           Size{1707, 1280}, Size{2133, 1600}, Size{1440, 1080}));
+
+// The vector paths against the plain ones, over every weight and every length of a row's tail,
+// on the layouts windows have and one they rarely do.
+TEST(FrameScalerRows, TheFastestPathGivesThePlainPathsBytes) {
+  std::mt19937 random(7);
+  std::vector<std::uint32_t> a(64), b(64);
+  for (auto& v : a) v = static_cast<std::uint32_t>(random());
+  for (auto& v : b) v = static_cast<std::uint32_t>(random());
+  for (std::size_t count = 0; count <= 37; ++count) {
+    for (std::uint32_t w = 1; w < 256; ++w) {
+      std::vector<std::uint32_t> plain(count + 1, 0), fastest(count + 1, 0);
+      blendRows(a.data(), b.data(), plain.data(), count, w, RowPath::plain);
+      blendRows(a.data(), b.data(), fastest.data(), count, w, RowPath::fastest);
+      ASSERT_EQ(plain, fastest) << count << " pixels, weight " << w;
+    }
+    for (const PixelLayout layout : {PixelLayout{16, 8, 0, 0xFF000000U}, PixelLayout{0, 8, 16, 0},
+                                     PixelLayout{24, 16, 8, 0xFFU}}) {
+      std::vector<std::uint32_t> plain(count + 1, 0), fastest(count + 1, 0);
+      toLayout(a.data(), plain.data(), count, layout, RowPath::plain);
+      toLayout(a.data(), fastest.data(), count, layout, RowPath::fastest);
+      ASSERT_EQ(plain, fastest) << count << " pixels, red at " << layout.redShift;
+    }
+  }
+  // Picture widths that are not multiples of 640, as full screen on 16:10 and 16:9 monitors.
+  std::vector<std::uint32_t> row(kScreenWidth);
+  for (auto& v : row) v = static_cast<std::uint32_t>(random());
+  for (const int width : {2133, 1440, 1707, 1000, 643, 641}) {
+    const std::vector<Tap> taps = axisTaps(kScreenWidth, width);
+    std::vector<std::uint32_t> plain(taps.size()), fastest(taps.size());
+    blendColumns(row.data(), taps, plain.data(), RowPath::plain);
+    blendColumns(row.data(), taps, fastest.data(), RowPath::fastest);
+    ASSERT_EQ(plain, fastest) << width << " pixels wide";
+  }
+}
 
 TEST(FrameScaler, AWholeWidthFactorRepeatsColumnsAndBlendsOnlyRows) {
   for (const Tap& t : axisTaps(kScreenWidth, 1920)) EXPECT_EQ(t.weight, 0);
