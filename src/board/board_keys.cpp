@@ -1,7 +1,7 @@
 #include "board/board.h"
-#include "game/game.h"
-#include "game/key_traps.h"
 #include "platform/colors.h"
+#include "state/game_context.h"
+#include "state/key_traps.h"
 
 namespace bq {
 

@@ -1,8 +1,8 @@
 #include <string>
 
 #include "board/board.h"
-#include "game/game.h"
 #include "platform/colors.h"
+#include "state/game_context.h"
 
 namespace bq {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "game/game.h"
 #include "platform/colors.h"
 #include "results/results.h"
+#include "state/game_context.h"
 
 namespace bq {
 

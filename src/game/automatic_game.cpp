@@ -1,7 +1,7 @@
 #include "board/quit_confirmation.h"
 #include "game/game.h"
-#include "game/key_traps.h"
 #include "questions/question_turn.h"
+#include "state/key_traps.h"
 
 namespace bq {
 

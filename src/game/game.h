@@ -1,18 +1,9 @@
 #pragma once
-// The one context every routine of the game reaches: the emulated PC and the game state.
+// The game driver: start-up, registration, the game choice and the two game loops.
 
-#include "game/game_state.h"
-#include "platform/platform.h"
+#include "state/game_context.h"
 
 namespace bq {
-
-struct Game {
-  explicit Game(Platform& p) : pc(p), con(p.console), gfx(p.graphics) {}
-  Platform& pc;
-  Console& con;
-  Graphics& gfx;
-  GameState state;
-};
 
 // Runs the program from the title to its end; returns when it ends (endProgram).
 void playGame(Game& game);

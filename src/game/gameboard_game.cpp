@@ -1,10 +1,10 @@
 #include "game/game.h"
 #include "board/board.h"
 #include "board/quit_confirmation.h"
-#include "game/key_traps.h"
 #include "platform/keyboard.h"
 #include "questions/question_turn.h"
 #include "results/journey_board.h"
+#include "state/key_traps.h"
 
 namespace bq {
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "game/game_state.h"
+#include "state/game_state.h"
 
 namespace bq {
 

@@ -3,13 +3,13 @@
 #include <numbers>
 #include <string>
 
-#include "game/game.h"
-#include "game/key_traps.h"
 #include "platform/colors.h"
 #include "questions/category_file.h"
 #include "questions/question_draw.h"
 #include "questions/scoring.h"
 #include "results/results.h"
+#include "state/game_context.h"
+#include "state/key_traps.h"
 
 namespace bq {
 

@@ -2,7 +2,7 @@
 // The score of a question turn, apart from any screen: judging, points, the journey's move, the
 // counts, the turn passing on, and the question limit.
 
-#include "game/game_state.h"
+#include "state/game_state.h"
 
 namespace bq {
 

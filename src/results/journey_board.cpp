@@ -5,9 +5,9 @@
 #include <numbers>
 #include <utility>
 
-#include "game/game.h"
-#include "game/key_traps.h"
 #include "results/journey_race.h"
+#include "state/game_context.h"
+#include "state/key_traps.h"
 
 namespace bq {
 

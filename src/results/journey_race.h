@@ -2,7 +2,7 @@
 // The race from Egypt to Canaan, apart from its drawing: a right answer's move, the cap at
 // Canaan, the two "BACK TWO" squares and the winner.
 
-#include "game/game_state.h"
+#include "state/game_state.h"
 
 namespace bq {
 

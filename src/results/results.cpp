@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "game/game.h"
 #include "platform/colors.h"
+#include "state/game_context.h"
 
 namespace bq {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "records/cp437.h"
 
 namespace {
 

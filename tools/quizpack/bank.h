@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "questions/category_file.h"
+#include "records/question_record.h"
 #include "report.h"
 
 namespace quizpack {

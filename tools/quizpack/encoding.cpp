@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/cp437.h"
+#include "records/cp437.h"
 
 namespace quizpack {
 

@@ -1,5 +1,5 @@
 #pragma once
-// UTF-8 text to code page 437 and back, with the game's own table (platform/cp437.h), so
+// UTF-8 text to code page 437 and back, with the game's own table (records/cp437.h), so
 // quizpack takes every character the game shows and writes each byte as the game shows it.
 
 #include <cstddef>

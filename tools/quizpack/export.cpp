@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "encoding.h"
-#include "questions/category_file.h"
+#include "records/question_record.h"
 
 namespace quizpack {
 

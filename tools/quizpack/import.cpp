@@ -9,8 +9,8 @@
 #include "csv_source.h"
 #include "encoding.h"
 #include "files/input_file.h"
-#include "platform/cp437.h"
-#include "questions/category_file.h"
+#include "records/cp437.h"
+#include "records/question_record.h"
 
 namespace quizpack {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/cp437.h"
+#include "records/cp437.h"
 
 namespace quizpack {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "files/output_file.h"
-#include "platform/cp437.h"
 #include "platform/display.h"
+#include "records/cp437.h"
 
 namespace bq {
 

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "platform/cp437.h"
+#include "records/cp437.h"
 
 namespace bq {
 

@@ -3,8 +3,8 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/cp437.h"
 #include "platform/keyboard.h"
+#include "records/cp437.h"
 
 namespace bq {
 

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "hosts/scripted/scripted_host.h"
-#include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
+#include "records/cp437.h"
 
 // SDL's start may leave a D-Bus connection's buffers behind, in a thread of the system's D-Bus
 // library (more often on a busy machine); under LeakSanitizer that is not ours to report.

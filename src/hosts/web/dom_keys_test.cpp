@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
 #include "platform/keyboard.h"
+#include "records/cp437.h"
 
 namespace bq {
 namespace {

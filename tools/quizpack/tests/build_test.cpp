@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "fixture.h"
-#include "questions/category_file.h"
+#include "records/question_record.h"
 
 namespace quizpack::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "fixture.h"
-#include "platform/cp437.h"
+#include "records/cp437.h"
 
 namespace quizpack::test {
 namespace {

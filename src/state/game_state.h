@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "questions/category_file.h"
-#include "questions/question_record.h"
+#include "records/question_record.h"
 
 namespace bq {
 

@@ -1,4 +1,4 @@
-#include "platform/cp437.h"
+#include "records/cp437.h"
 
 #include <iconv.h>
 
