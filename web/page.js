@@ -13,8 +13,6 @@
   const BROWSER_KEYS = new Set(['F5', 'F11', 'F12']);
   // Events the game has not taken yet; the PC buffers 15 keys, so more would only be lost.
   const MAX_QUEUED_KEYS = 64;
-  const BEEP_HZ = 800;
-  const BEEP_SECONDS = 0.25;
   const BEEP_LEVEL = 0.08;
   // The sound device sleeps this long after the last beep: a running one costs a thread.
   const AUDIO_LINGER_MS = 5000;
@@ -221,7 +219,8 @@
     }, afterSeconds * 1000 + AUDIO_LINGER_MS);
   }
 
-  function beep() {
+  // The tone (hz, seconds) comes from the game, which knows the PC's speaker.
+  function beep(hz, seconds) {
     state.beeps++;
     if (!audio) return;
     if (audio.state === 'suspended') audio.resume().catch(() => {});
@@ -231,13 +230,13 @@
     if (at - now > 1) return;
     const tone = audio.createOscillator();
     tone.type = 'square';
-    tone.frequency.value = BEEP_HZ;
+    tone.frequency.value = hz;
     const level = audio.createGain();
     level.gain.value = BEEP_LEVEL;
     tone.connect(level).connect(audio.destination);
     tone.start(at);
-    tone.stop(at + BEEP_SECONDS);
-    audioFreeAt = at + BEEP_SECONDS;
+    tone.stop(at + seconds);
+    audioFreeAt = at + seconds;
     sleepAudioLater(audioFreeAt - now);
   }
 

@@ -1,17 +1,16 @@
 #pragma once
 // What a host gives the emulated PC: time, key events, sound and a place to show the screen.
-// Two hosts exist: the SDL window and the scripted host of tests and the replay tool.
+// The hosts: the SDL window, the scripted host of tests and the replay tool, and the web page.
 
 #include <cstdint>
 #include <optional>
+
+#include "platform/pc_facts.h"
 
 namespace bq {
 
 class Display;
 class Keyboard;
-
-// The PC's clock runs at 1,193,182 / 65,536 ticks per second.
-inline constexpr double kTicksPerSecond = 18.20648193359375;
 
 class Host {
  public:
@@ -31,7 +30,7 @@ class Host {
   // early; callers test their condition again. Shows the screen first if it changed.
   virtual void waitEvent(std::optional<std::uint64_t> untilTick) = 0;
 
-  // Starts the PC speaker's tone (about 800 Hz, 0.25 s) and returns at once.
+  // Starts the PC speaker's tone (kBeepHz for kBeepSeconds) and returns at once.
   virtual void beep() = 0;
 };
 

@@ -6,20 +6,9 @@
 
 #include "hosts/scripted/captures.h"
 #include "platform/display.h"
+#include "platform/pc_facts.h"
 
 namespace bq {
-
-namespace {
-
-constexpr std::int64_t kTickNumerator = 1193182;        // ticks per second, times 65536
-constexpr std::int64_t kTickDenominator = 65536000000;  // 65536 x one million microseconds
-
-std::int64_t usForTick(std::uint64_t tick) {
-  const auto t = static_cast<std::int64_t>(tick);
-  return (t * kTickDenominator + kTickNumerator - 1) / kTickNumerator;
-}
-
-}  // namespace
 
 ScriptedHost::ScriptedHost(Script script, std::ostream& out)
     : script_(std::move(script)), out_(out) {}
@@ -30,7 +19,7 @@ void ScriptedHost::attach(Display& display, Keyboard& keyboard) {
 }
 
 std::uint64_t ScriptedHost::ticks() {
-  return static_cast<std::uint64_t>(nowUs_ * kTickNumerator / kTickDenominator);
+  return tickAtMicrosecond(nowUs_);
 }
 
 double ScriptedHost::timeOfDay() {
@@ -44,7 +33,7 @@ void ScriptedHost::pollEvents() {
 
 void ScriptedHost::waitEvent(std::optional<std::uint64_t> untilTick) {
   if (untilTick) {
-    const std::int64_t target = usForTick(*untilTick);
+    const std::int64_t target = microsecondForTick(*untilTick);
     if (waitEndUs_ && *waitEndUs_ <= target) {
       nowUs_ = std::max(nowUs_, *waitEndUs_);
       waitEndUs_.reset();

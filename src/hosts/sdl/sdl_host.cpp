@@ -12,6 +12,7 @@
 #include "hosts/sdl/sdl_window.h"
 #include "platform/console.h"
 #include "platform/display.h"
+#include "platform/pc_facts.h"
 
 namespace bq {
 
@@ -19,8 +20,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The monitor blinks text at about 1.9 Hz: each phase lasts this long.
-constexpr auto kBlinkPhase = std::chrono::milliseconds(263);
+constexpr auto kBlinkPhase = std::chrono::milliseconds(kBlinkPhaseMs);
 // However fast the game polls, the window system is asked for events at most this often.
 constexpr auto kPumpInterval = std::chrono::microseconds(500);
 
@@ -39,7 +39,9 @@ struct SdlHost::Impl {
   Clock::time_point lastPresent{};
   std::optional<Clock::time_point> outdatedSince;  // since when the shown frame is outdated
 
-  bool blinkOnAt(Clock::time_point t) const { return ((t - start) / kBlinkPhase) % 2 == 0; }
+  bool blinkOnAt(Clock::time_point t) const {
+    return blinkShownAt(std::chrono::duration<double, std::milli>(t - start).count());
+  }
   bool screenOutdated(Clock::time_point now) const {
     return display && window.drawable() && presenter.outdated(*display, blinkOnAt(now));
   }

@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "hosts/sdl/alsa_quiet.h"
+#include "platform/pc_facts.h"
 
 namespace bq {
 
 namespace {
 
-constexpr int kBeepHz = 800;
-constexpr double kBeepSeconds = 0.25;
 constexpr std::int16_t kBeepLevel = 6000;
 // The device stays open this long after the last beep.
 constexpr auto kAudioLinger = std::chrono::seconds(5);

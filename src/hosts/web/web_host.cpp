@@ -12,6 +12,7 @@
 #include "hosts/web/dom_keys.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
+#include "platform/pc_facts.h"
 
 // The page's side (web/page.js) is reached through Module.page.
 
@@ -44,7 +45,8 @@ EM_JS(void, pageShow,
 EM_JS(int, pageShowKept, (int blinkOn, double generation, int x, int y, int w, int h),
       { return Module.page.showKept(blinkOn != 0, generation, x, y, w, h) ? 1 : 0; });
 EM_JS(int, pageHidden, (), { return document.hidden ? 1 : 0; });
-EM_JS(void, pageBeep, (), { Module.page.beep(); });
+// The speaker's tone, as the PC plays it.
+EM_JS(void, pageBeep, (int hz, double seconds), { Module.page.beep(hz, seconds); });
 // Sleeps until a key event, a change of the page's visibility, or ms milliseconds (never when
 // negative). forKey tells the page that the game waits for a key with nothing else to do.
 EM_ASYNC_JS(void, pageWait, (double ms, int forKey), { await Module.page.wait(ms, forKey != 0); });
@@ -53,8 +55,6 @@ namespace bq {
 
 namespace {
 
-// The monitor blinks text at about 1.9 Hz: each phase lasts this long.
-constexpr double kBlinkPhaseMs = 263;
 // Drawing that goes on longer than a display refresh is shown as it goes.
 constexpr double kRefreshMs = 1000.0 / 60;
 // However fast the game polls, the page is asked for keys at most this often.
@@ -71,20 +71,10 @@ constexpr int kCapsLock = 32;
 constexpr int kNumLock = 64;
 }  // namespace flag
 
-// The microsecond a tick of the PC's clock starts at, rounded up, as the replay tool counts.
-std::int64_t usForTick(std::uint64_t tick) {
-  constexpr std::int64_t kTickNumerator = 1193182;
-  constexpr std::int64_t kTickDenominator = 65536000000;
-  const auto t = static_cast<std::int64_t>(tick);
-  return (t * kTickDenominator + kTickNumerator - 1) / kTickNumerator;
-}
-
 }  // namespace
 
 struct WebHost::Impl {
-  bool blinkOnAt(double now) const {
-    return static_cast<std::int64_t>((now - start) / kBlinkPhaseMs) % 2 == 0;
-  }
+  bool blinkOnAt(double now) const { return blinkShownAt(now - start); }
   bool somethingBlinks() const { return display->hasBlinkingContent() || display->cursorShown(); }
   bool screenOutdated(double now);
   void present(double now);
@@ -235,7 +225,7 @@ std::uint64_t WebHost::ticks() {
 
 double WebHost::timeOfDay() {
   if (!impl_->fixedTime) return pageTimeOfDay();
-  const double seconds = static_cast<double>(usForTick(ticks())) / 1e6;
+  const double seconds = static_cast<double>(microsecondForTick(ticks())) / 1e6;
   return std::fmod(*impl_->fixedTime + seconds, 86400.0);
 }
 
@@ -294,7 +284,7 @@ void WebHost::waitEvent(std::optional<std::uint64_t> untilTick) {
 }
 
 void WebHost::beep() {
-  pageBeep();
+  pageBeep(kBeepHz, kBeepSeconds);
 }
 
 }  // namespace bq
