@@ -5,23 +5,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace bq::testing {
 
 class FilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "bq-files-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  TempFolder folder{TempFolder::Mode::stayOutside, "bq-files"};
+  std::filesystem::path dir = folder.path();
 
   std::string path(const std::string& name) const { return (dir / name).string(); }
   void write(const std::string& name, const std::string& content) const {
@@ -50,8 +47,6 @@ class FilesTest : public ::testing::Test {
     std::sort(out.begin(), out.end());
     return out;
   }
-
-  std::filesystem::path dir;
 };
 
 }  // namespace bq::testing

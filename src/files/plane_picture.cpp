@@ -62,15 +62,21 @@ PlanePicture readPlanePicture(const std::string& path) {
   return decodePlanePicture(bytes, path);
 }
 
+std::array<std::uint8_t, kPlanePictureHeader> planePictureHeader(std::uint16_t offset,
+                                                                 std::uint16_t count) {
+  // The segment word is the EGA's, 0xA000, though the game ignores it.
+  return {kPlanePictureMagic,
+          0x00,
+          0xA0,
+          static_cast<std::uint8_t>(offset & 0xFF),
+          static_cast<std::uint8_t>(offset >> 8),
+          static_cast<std::uint8_t>(count & 0xFF),
+          static_cast<std::uint8_t>(count >> 8)};
+}
+
 std::vector<std::uint8_t> encodePlanePicture(std::span<const std::uint8_t> plane) {
-  const auto n = static_cast<std::uint16_t>(plane.size());
-  std::vector<std::uint8_t> out = {kPlanePictureMagic,
-                                   0x00,
-                                   0xA0,
-                                   0x00,
-                                   0x00,
-                                   static_cast<std::uint8_t>(n & 0xFF),
-                                   static_cast<std::uint8_t>(n >> 8)};
+  const auto header = planePictureHeader(0, static_cast<std::uint16_t>(plane.size()));
+  std::vector<std::uint8_t> out(header.begin(), header.end());
   out.insert(out.end(), plane.begin(), plane.end());
   return out;
 }

@@ -3,6 +3,7 @@
 // ignored; offset in the plane; byte count) and the bytes for one bit plane of video memory.
 // The game and planepic read them with the same reader.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -34,6 +35,9 @@ PlanePicture decodePlanePicture(std::span<const std::uint8_t> bytes, const std::
 // read: " and the system's reason.
 PlanePicture readPlanePicture(const std::string& path);
 
+// The header of a file that puts `count` bytes at `offset` in the plane.
+std::array<std::uint8_t, kPlanePictureHeader> planePictureHeader(std::uint16_t offset,
+                                                                 std::uint16_t count);
 // A file that puts the whole plane at offset 0.
 std::vector<std::uint8_t> encodePlanePicture(std::span<const std::uint8_t> plane);
 

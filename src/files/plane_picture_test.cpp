@@ -12,13 +12,9 @@ using ::testing::HasSubstr;
 class PlanePictureTest : public testing::FilesTest {};
 
 std::string header(int offset, int count) {
-  return {'\xFD',
-          0,
-          '\xA0',
-          static_cast<char>(offset & 0xFF),
-          static_cast<char>(offset >> 8),
-          static_cast<char>(count & 0xFF),
-          static_cast<char>(count >> 8)};
+  const auto h =
+      planePictureHeader(static_cast<std::uint16_t>(offset), static_cast<std::uint16_t>(count));
+  return {h.begin(), h.end()};
 }
 
 std::string refusal(const std::string& path) {

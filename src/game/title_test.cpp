@@ -5,6 +5,7 @@
 #include <fstream>
 #include <vector>
 
+#include "files/plane_picture.h"
 #include "files/png_image.h"
 #include "game/game.h"
 #include "hosts/scripted/test_support.h"
@@ -29,10 +30,10 @@ struct TitleTest : ::testing::Test {
           for (int x = 0; x < kPlaneBytesPerRow; ++x) plane[y * kPlaneBytesPerRow + x] = 0xFF;
         }
       }
-      std::ofstream f(names[p], std::ios::binary);
-      const std::uint8_t header[] = {0xFD, 0x00, 0xA0, 0, 0, 0x60, 0x6D};
-      f.write(reinterpret_cast<const char*>(header), sizeof header);
-      f.write(reinterpret_cast<const char*>(plane.data()), kPlaneSize);
+      const auto file = encodePlanePicture(plane);
+      std::ofstream(names[p], std::ios::binary)
+          .write(reinterpret_cast<const char*>(file.data()),
+                 static_cast<std::streamsize>(file.size()));
     }
   }
   std::string slurp(const std::string& name) {

@@ -1,7 +1,6 @@
 #include "questions/category_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "hosts/scripted/test_support.h"
+#include "support/temp_folder.h"
 
 namespace bq {
 namespace {
@@ -28,20 +28,7 @@ std::string padded(const std::string& s, std::size_t width) {
 // Runs each test in a folder of its own, where the game's relative file names land.
 class CategoryFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("bq_questions_" + std::to_string(getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    oldDir = fs::current_path();
-    fs::current_path(dir);
-  }
-  void TearDown() override {
-    console.closeAllFiles();
-    fs::current_path(oldDir);
-    fs::remove_all(dir);
-  }
+  void TearDown() override { console.closeAllFiles(); }
   static void writeRecords(const std::string& name, const std::vector<RecordBytes>& records,
                            std::size_t extraBytes = 0) {
     std::ofstream out(name, std::ios::binary);
@@ -49,7 +36,7 @@ class CategoryFileTest : public ::testing::Test {
     out << std::string(extraBytes, 'x');
   }
 
-  fs::path dir, oldDir;
+  testing::TempFolder folder{testing::TempFolder::Mode::enter, "bq-questions"};
   testing::TestPc pc;
   Console& console = pc.con();
 };

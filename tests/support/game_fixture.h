@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "files/plane_picture.h"
 #include "game/game.h"
 #include "hosts/scripted/scripted_host.h"
 #include "questions/category_file.h"
+#include "support/temp_folder.h"
 
 namespace bq::testing {
 
@@ -41,33 +43,12 @@ inline void writeQuestionFiles(const std::function<char(int, int)>& letter) {
 
 inline void writeTitlePlanes() {
   for (const char* name : {"blue", "green", "red", "bright"}) {
-    std::ofstream f(name, std::ios::binary);
-    const std::array<char, 7> header = {'\xFD', 0, '\xA0', 0, 0, 0x60, 0x6D};
-    f.write(header.data(), header.size());
-    const std::vector<char> plane(kPlaneSize, 0);
-    f.write(plane.data(), static_cast<std::streamsize>(plane.size()));
+    const auto file = encodePlanePicture(std::vector<std::uint8_t>(kPlaneSize, 0));
+    std::ofstream(name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
   }
 }
-
-// Runs in a fresh temporary folder and goes back when done.
-class TempFolder {
- public:
-  TempFolder() : old_(std::filesystem::current_path()) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "bq-game-XXXXXX").string();
-    dir_ = mkdtemp(tmpl.data());
-    std::filesystem::current_path(dir_);
-  }
-  ~TempFolder() {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
- private:
-  std::filesystem::path old_;
-  std::filesystem::path dir_;
-};
 
 // The scripted host, also noting the screen each time the game waits for a key, so a test can
 // see every question asked.

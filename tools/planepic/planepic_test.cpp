@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/display.h"
+#include "support/temp_folder.h"
 
 namespace bq::planepic {
 namespace {
@@ -73,18 +74,8 @@ void writeBytes(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
 
 class PlanepicFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // A folder of its own each run, so that two builds testing at once never share one.
-    std::string tmpl =
-        (fs::path(::testing::TempDir()) /
-         ("planepic_" +
-          std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_XXXXXX"))
-            .string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path dir;
+  bq::testing::TempFolder folder{bq::testing::TempFolder::Mode::stayOutside, "planepic"};
+  fs::path dir = folder.path();
 };
 
 TEST(Planepic, StartColoursAreTheClassicSixteen) {

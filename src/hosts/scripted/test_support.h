@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "files/plane_picture.h"
 #include "hosts/scripted/scripted_host.h"
 #include "platform/platform.h"
 
@@ -15,13 +16,9 @@ namespace bq::testing {
 // A plane picture file: its 7-byte header (offset and byte count as given) and the data.
 inline std::vector<std::uint8_t> planePictureBytes(int offset, int n,
                                                    const std::vector<std::uint8_t>& data) {
-  std::vector<std::uint8_t> b = {0xFD,
-                                 0x00,
-                                 0xA0,
-                                 static_cast<std::uint8_t>(offset & 0xFF),
-                                 static_cast<std::uint8_t>(offset >> 8),
-                                 static_cast<std::uint8_t>(n & 0xFF),
-                                 static_cast<std::uint8_t>(n >> 8)};
+  const auto header =
+      planePictureHeader(static_cast<std::uint16_t>(offset), static_cast<std::uint16_t>(n));
+  std::vector<std::uint8_t> b(header.begin(), header.end());
   b.insert(b.end(), data.begin(), data.end());
   return b;
 }

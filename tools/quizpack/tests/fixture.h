@@ -2,7 +2,6 @@
 // Runs quizpack in-process inside a folder of its own, on small files the test writes.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "app.h"
+#include "support/temp_folder.h"
 
 namespace quizpack::test {
 
@@ -40,20 +40,7 @@ inline std::string fullBank() {
 
 class QuizpackTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = std::filesystem::temp_directory_path() /
-          ("quizpack_" + std::to_string(getpid()) + "_" + std::string(info->test_suite_name()) +
-           "_" + info->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    oldDir = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(oldDir);
-    std::filesystem::remove_all(dir);
-  }
+  bq::testing::TempFolder folder{bq::testing::TempFolder::Mode::enter, "quizpack"};
 
   static void write(const std::string& name, const std::string& content) {
     std::ofstream(name, std::ios::binary) << content;
@@ -78,8 +65,6 @@ class QuizpackTest : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-
-  std::filesystem::path dir, oldDir;
 };
 
 }  // namespace quizpack::test
