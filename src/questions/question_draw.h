@@ -16,7 +16,7 @@ int randomWhole(const RandomUnit& random, int from, int count);
 
 enum class DrawResult {
   drawn,
-  levelUsedUp,  // the draw took the last but one record of the level: the game must end
+  levelUsedUp,  // the draw took the level's last record, its 40th: the game ends instead
 };
 
 // The gameboard draw: an unasked record of `category` at `difficultyIndex`, marked and counted;
