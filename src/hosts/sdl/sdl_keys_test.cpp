@@ -253,5 +253,50 @@ TEST_F(DummyVideo, TheWindowAndTheReplayToolMakeTheSamePressOfEveryKey) {
   }
 }
 
+// A French (AZERTY) board puts A where the US board has Q; SDL names the key by its letter, and
+// X sends the text the layout types.
+TEST_F(DummyVideo, TheKeyThatTypesAIsAWithShiftAltAndWithCtrlUnderCapsLock) {
+  struct Case {
+    const char* what;
+    Uint16 mod;
+    const char* text;  // what X types with it, or nothing
+    std::uint8_t shifts;
+  };
+  const Case cases[] = {
+      {"Shift+Alt", KMOD_LSHIFT | KMOD_LALT, "A", shift::kLeftShift | shift::kAlt},
+      {"Ctrl under Caps Lock", KMOD_LCTRL | KMOD_CAPS, nullptr, shift::kCtrl | shift::kCapsLock},
+  };
+  for (const Case& c : cases) {
+    Outcome window(false);
+    SdlKeys keys;
+    keys.attach(window.keyboard);
+    SDL_SetModState(static_cast<SDL_Keymod>(c.mod & KMOD_CAPS));
+    keys.syncLocks(true);
+    SDL_Event down{};
+    down.type = SDL_KEYDOWN;
+    down.key.state = SDL_PRESSED;
+    down.key.keysym.scancode = SDL_SCANCODE_Q;
+    down.key.keysym.sym = SDLK_a;
+    down.key.keysym.mod = c.mod;
+    push(down);
+    if (c.text) {
+      SDL_Event text{};
+      text.type = SDL_TEXTINPUT;
+      std::strncpy(text.text.text, c.text, sizeof text.text.text - 1);
+      push(text);
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_KEYDOWN) keys.keyDown(e.key);
+      if (e.type == SDL_TEXTINPUT) keys.text(e.text.text);
+    }
+    const KeyPress a = translateKey(PcKey::keyA, c.shifts);
+    EXPECT_EQ(a.scan, 0x1E) << c.what;
+    EXPECT_EQ(window.collect(), std::vector<std::string>{std::to_string(a.ch) + " 30 " +
+                                                         std::to_string(c.shifts) + " 30"})
+        << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace bq

@@ -80,6 +80,13 @@ TEST(DomKeys, TheUsersLayoutAndWhatThePcLacked) {
       {"Alt with that A",
        {.code = "KeyQ", .key = "a", .alt = true},
        KeyPress{0, 30, shift::kAlt, 30}},
+      // Shift makes the browser name the letter "A": it is still the key that types A.
+      {"Shift and Alt with that A",
+       {.code = "KeyQ", .key = "A", .shift = true, .alt = true},
+       KeyPress{0, 0x1E, shift::kLeftShift | shift::kAlt, 30}},
+      {"Ctrl with that A under Caps Lock",
+       {.code = "KeyQ", .key = "A", .ctrl = true, .capsLock = true},
+       KeyPress{1, 0x1E, shift::kCtrl | shift::kCapsLock, 30}},
       {"a layout's own character (French \xc3\xa9 on the 2)",
        {.code = "Digit2", .key = "\xc3\xa9"},
        KeyPress{0x82, 3, 0, 3}},
