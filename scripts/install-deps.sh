@@ -10,7 +10,7 @@ set -euo pipefail
 group_play=(
   g++ cmake ninja-build pkg-config make
   libsdl2-dev libasound2-dev libx11-dev zlib1g-dev libpng-dev
-  libcsv-dev libcli11-dev libsword-dev
+  libcli11-dev libsword-dev
   imagemagick
 )
 # make test (and CI): the test and benchmark libraries, the King James text that the question

@@ -39,7 +39,7 @@ done
 [ "$(field "$game_deb" Section)" = games ] || e2e_fail "the game's Section: $(field "$game_deb" Section)"
 has_depends "$game_deb" libc6 libstdc++6 libsdl2-2.0-0
 [[ $(field "$game_deb" Depends) != *libsword* ]] || e2e_fail "the game depends on SWORD"
-has_depends "$tools_deb" libc6 libstdc++6 libpng16-16 libcsv3 libsword1.9.0
+has_depends "$tools_deb" libc6 libstdc++6 libpng16-16 libsword1.9.0
 [ "$(field "$tools_deb" Recommends)" = sword-text-kjv ] ||
   e2e_fail "the tools' Recommends: $(field "$tools_deb" Recommends)"
 

@@ -29,21 +29,39 @@ namespace fs = std::filesystem;
 
 constexpr int kMostPerChapter = 3;
 
+// The records of a bank, as build writes them.
+std::string datOf(const Bank& bank, bool fill) {
+  std::string data;
+  for (const auto& r : layoutRecords(bank, fill)) data.append(r.begin(), r.end());
+  return data;
+}
+
+// A CSV of one category makes one .dat file; one with a category column, a file for each of
+// its categories, catK.dat in the folder dst.
 int build(const std::string& src, const std::string& dst, const LoadOptions& options,
           std::ostream& err) {
   Report report;
   if (src.ends_with(".dat")) {
     report.error(src, 0, "file", "is a built file; build takes the CSV source");
   } else {
-    const Bank bank = loadBank(src, options, report);
+    const std::vector<Bank> banks = loadBanksFrom(src, options, report);
+    const bool several = !banks.empty() && banks.front().category != 0;
+    if (several && !fs::is_directory(dst)) {
+      report.error(src, 1, "category",
+                   "the file has a category column: build writes each category's file into a "
+                   "folder, and " +
+                       quote(dst) + " is none");
+    }
     if (report.errors() == 0) {
-      std::string data;
-      for (const auto& r : layoutRecords(bank, options.fill)) data.append(r.begin(), r.end());
-      try {
-        const std::array<std::string, 1> inputs = {src};
-        bq::writeFileSafely(dst, data, inputs);
-      } catch (const bq::FileError& e) {
-        report.error(dst, 0, "file", e.reason());
+      const std::array<std::string, 1> inputs = {src};
+      for (const Bank& bank : banks) {
+        const std::string out =
+            several ? (fs::path(dst) / bq::categoryFileName(bank.category)).string() : dst;
+        try {
+          bq::writeFileSafely(out, datOf(bank, options.fill), inputs);
+        } catch (const bq::FileError& e) {
+          report.error(out, 0, "file", e.reason());
+        }
       }
     }
   }
@@ -94,6 +112,7 @@ std::string where(const Bank& bank, const Question& q) {
 struct CheckOptions {
   bool allowShort = false;
   bool fill = false;
+  TextEncoding encoding = TextEncoding::Detect;
   bool bible = false;
   double minShare = -1;
   bool strict = false;
@@ -106,7 +125,9 @@ int check(const std::vector<std::string>& files, const CheckOptions& options, st
   std::vector<Bank> banks;
   banks.reserve(files.size());
   for (const auto& f : files) {
-    banks.push_back(loadBank(f, {options.allowShort, options.fill}, report));
+    for (Bank& b : loadBanksFrom(f, {options.allowShort, options.fill, options.encoding}, report)) {
+      banks.push_back(std::move(b));
+    }
   }
 
   auto consistency = [&](const std::string& file, int line, const std::string& field,
@@ -270,12 +291,26 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
   auto* buildCmd = app.add_subcommand("build", "Make a category's .dat file from its CSV source");
   buildCmd->add_option("SRC", src, "The CSV source")->required();
-  buildCmd->add_option("OUT", dst, "The .dat file to write")->required();
+  buildCmd
+      ->add_option("OUT", dst,
+                   "The .dat file to write (for a CSV with a category column, the folder to "
+                   "write cat1.dat to cat5.dat in)")
+      ->required();
   buildCmd->add_flag("--allow-short", buildOptions.allowShort,
                      "Build a level with fewer than 40 questions; the game shows blanks there");
   buildCmd->add_flag("--fill", buildOptions.fill,
                      "Repeat a level of fewer than 40 questions to fill its 40 records (a "
                      "question can then come twice in a game)");
+
+  const auto addEncoding = [](CLI::App* command, TextEncoding& encoding) {
+    command
+        ->add_option_function<std::string>(
+            "--encoding", [&encoding](const std::string& name) { encoding = *encodingNamed(name); },
+            "The CSV's encoding: utf-8 or windows-1252 (by default UTF-8, or Windows-1252 with "
+            "a notice for a file that is not UTF-8)")
+        ->check(CLI::IsMember({"utf-8", "utf8", "windows-1252", "cp1252"}, CLI::ignore_case));
+  };
+  addEncoding(buildCmd, buildOptions.encoding);
 
   auto* dumpCmd = app.add_subcommand("dump", "Write a .dat file back out as CSV");
   dumpCmd->add_option("IN", file, "The .dat file")->required();
@@ -298,6 +333,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   checkCmd->add_flag("--strict", checkOptions.strict,
                      "Fail on a book written two ways, a chapter cited more than 3 times or an "
                      "answer given away");
+  addEncoding(checkCmd, checkOptions.encoding);
   checkCmd->add_option("--sword-path", checkOptions.swordPath,
                        "Where SWORD's modules are (by default SWORD's own search)");
 

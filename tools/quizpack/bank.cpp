@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <memory>
 
 #include "csv_source.h"
 #include "encoding.h"
@@ -51,7 +52,7 @@ class Checker {
     q.letter = raw.fields[6];
     q.reference = raw.fields[7];
 
-    q.level = level(raw);
+    q.level = level(raw, q.anyLevel);
     std::array<std::string*, kFieldCount> encoded = {
         nullptr,           &q.record.question, &q.record.answerA, &q.record.answerB,
         &q.record.answerC, &q.record.answerD,  nullptr,           &q.record.reference};
@@ -68,7 +69,9 @@ class Checker {
   void finish() {
     std::array<int, kLevelCount + 1> count{};
     std::array<int, kLevelCount + 1> lastLine{};
+    int any = 0;
     for (const Question& q : bank_.questions) {
+      any += q.anyLevel ? 1 : 0;
       if (q.level == 0) continue;
       ++count[q.level];
       lastLine[q.level] = q.line;
@@ -78,9 +81,10 @@ class Checker {
       }
     }
     for (int level = 1; level <= kLevelCount; ++level) {
-      const int n = count[level];
+      // The questions of any level fill what the level's own leave.
+      const int n = std::min(count[level] + any, kQuestionsPerLevel);
       if (n >= kQuestionsPerLevel || (options_.fill && n > 0)) continue;
-      const int line = n > 0 ? lastLine[level] : 1;
+      const int line = lastLine[level] > 0 ? lastLine[level] : 1;
       const std::string what =
           "level " + std::to_string(level) + " has " + std::to_string(n) + " of its 40 questions";
       const int blank = kQuestionsPerLevel - n;
@@ -108,9 +112,13 @@ class Checker {
   }
 
  private:
-  int level(const RawRow& raw) {
+  int level(const RawRow& raw, bool& any) {
     const std::string& s = raw.fields[0];
     if (s.size() == 1 && s[0] >= '1' && s[0] <= '0' + kLevelCount) return s[0] - '0';
+    if (!bank_.fromDat && lower(s) == "any") {
+      any = true;
+      return 0;
+    }
     error(raw.line, "level", s.empty() ? "is empty" : quote(s) + " is not 1, 2, 3 or 4");
     return 0;
   }
@@ -189,61 +197,63 @@ class Checker {
   const LoadOptions& options_;
 };
 
-bool isHeader(const SourceRow& row) {
-  if (row.fields.size() != kFieldCount) return false;
-  for (int f = 0; f < kFieldCount; ++f) {
-    if (lower(trimmed(row.fields[f].text)) != kFieldNames[f]) return false;
+// What a file that is no question file is, by the bytes it starts with, for the message.
+std::string kindOfFile(std::string_view data) {
+  static const std::array<std::pair<std::string_view, std::string_view>, 7> kSignatures = {{
+      {"\x89PNG", "a PNG picture"},
+      {"\xFF\xD8\xFF", "a JPEG picture"},
+      {"GIF8", "a GIF picture"},
+      {"%PDF", "a PDF document"},
+      {"PK\x03\x04", "a zip archive (as Word, Excel and OpenDocument files are)"},
+      {std::string_view("\xD0\xCF\x11\xE0", 4), "an old Word or Excel file"},
+      {"{\\rtf", "an RTF document"},
+  }};
+  for (const auto& [start, kind] : kSignatures) {
+    if (data.starts_with(start)) return std::string(kind);
   }
-  return true;
+  const bool text =
+      !data.empty() && !firstNonUtf8(data) && std::none_of(data.begin(), data.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 0x20 && b != '\n' && b != '\r' && b != '\t';
+      });
+  return text ? "text (a CSV, GIFT or Aiken file is read by its own name: .csv, .gift, .txt)" : "";
 }
 
-void loadCsv(const std::string& data, Checker& checker) {
-  const CsvSource source(data);
-  const auto& rows = source.rows();
-  std::size_t first = 0;
-  if (rows.empty() || !isHeader(rows[0])) {
-    const int line = rows.empty() ? 1 : rows[0].line;
-    checker.error(line, "header", "the first line must be level,question,a,b,c,d,answer,reference");
-    // A file that starts straight with questions still has them checked.
-    const bool looksLikeData =
-        !rows.empty() && rows[0].fields.size() == kFieldCount &&
-        trimmed(rows[0].fields[0].text).find_first_not_of("0123456789") == std::string::npos;
-    first = looksLikeData ? 0 : 1;
-  } else {
-    first = 1;
+// Why a .dat file cannot be the game's question file at all, or nothing when it may be: the
+// reason a teacher needs, rather than one message for each of its records.
+std::optional<std::string> notQuestionFile(std::string_view data) {
+  const std::string kind = kindOfFile(data);
+  const std::string is = kind.empty() ? "" : "; it is " + kind;
+  const std::size_t length = kRecordLength;
+  if (data.size() % length != 0 || data.size() > length * bq::kRecordsPerCategory) {
+    return std::to_string(data.size()) +
+           " bytes, where a question file has up to 160 records "
+           "of 214 bytes (34240 bytes)" +
+           is;
   }
-  for (std::size_t r = first; r < rows.size(); ++r) {
-    const SourceRow& row = rows[r];
-    if (row.fields.size() != kFieldCount) {
-      checker.error(row.line, "row",
-                    "has " + std::to_string(row.fields.size()) +
-                        " fields, not the 8 of level,question,a,b,c,d,answer,reference");
-      continue;
-    }
-    RawRow raw;
-    raw.line = row.line;
-    for (int f = 0; f < kFieldCount; ++f) raw.fields[f] = row.fields[f].text;
-    raw.fields[0] = trimmed(raw.fields[0]);
-    raw.fields[6] = trimmed(raw.fields[6]);
-    checker.row(raw, [&](int f, std::size_t byteIndex) {
-      const auto& offsets = row.fields[f].offsets;
-      return byteIndex < offsets.size() ? source.columnAt(offsets[byteIndex]) : 0;
-    });
+  // Each record written holds the letter of its right answer: where most have none, the file
+  // was never written as questions.
+  int written = 0;
+  int lettered = 0;
+  for (std::size_t r = 0; r < data.size() / length; ++r) {
+    const std::string_view record = data.substr(r * length, length);
+    if (record.find_first_not_of('\0') == std::string_view::npos) continue;
+    ++written;
+    const char letter = record[bq::kQuestionWidth + 4 * bq::kAnswerWidth];
+    lettered += (letter >= 'a' && letter <= 'd') || (letter >= 'A' && letter <= 'D') ? 1 : 0;
   }
-  if (source.error()) checker.error(source.error()->line, "csv", source.error()->message);
+  if (written > 0 && (lettered == 0 || lettered * 2 < written)) {
+    return std::to_string(written - lettered) + " of its " + std::to_string(written) +
+           " records have no answer letter a to d at byte 201, where every question has its "
+           "own" +
+           is;
+  }
+  return std::nullopt;
 }
 
 void loadDat(const std::string& data, Checker& checker) {
   const std::size_t length = kRecordLength;
-  if (data.size() % length != 0) {
-    checker.error(static_cast<int>(data.size() / length) + 1, "file",
-                  "ends part way into a record (" + std::to_string(data.size()) +
-                      " bytes is not a whole number of 214-byte records)");
-  }
   const std::size_t records = data.size() / length;
-  if (records > static_cast<std::size_t>(bq::kRecordsPerCategory)) {
-    checker.error(bq::kRecordsPerCategory + 1, "file", "has more than 160 records");
-  }
   for (std::size_t r = 0; r < std::min<std::size_t>(records, bq::kRecordsPerCategory); ++r) {
     const std::string_view bytes(data.data() + r * length, length);
     // All zero is a question never written: the game shows it blank.
@@ -259,6 +269,10 @@ void loadDat(const std::string& data, Checker& checker) {
         &fields.answerD,  &fields.correctLetter, &fields.reference};
     for (int f = 1; f < kFieldCount; ++f) {
       const std::string stripped = trimmed(*stored[f - 1], std::string_view(" \0", 2));
+      // The game shows a zero byte as a blank, but no question file has one inside a text.
+      if (stripped.find('\0') != std::string::npos) {
+        checker.error(raw.line, kFieldNames[f], "holds a zero byte inside its text");
+      }
       raw.fields[f] = decodeCp437(stripped);
     }
     const auto& utf8 = raw.fields;
@@ -292,6 +306,168 @@ void markRepeats(Bank& bank) {
   }
 }
 
+constexpr std::string_view kHeaderLine = "level,question,a,b,c,d,answer,reference";
+
+// Spreadsheets end every row with a separator when a column past the last was ever touched,
+// and save rows of empty cells where rows were cleared.
+void dropEmptyTail(std::vector<SourceField>& fields, std::size_t keep) {
+  while (fields.size() > keep && trimmed(fields.back().text).empty()) fields.pop_back();
+}
+
+bool allEmpty(const SourceRow& row) {
+  return std::all_of(row.fields.begin(), row.fields.end(),
+                     [](const SourceField& f) { return trimmed(f.text).empty(); });
+}
+
+// The header: the eight names, with "category" before them in a file of several categories.
+// Gives whether it has the category column, or nothing for no header.
+std::optional<bool> headerKind(SourceRow row) {
+  dropEmptyTail(row.fields, kFieldCount);
+  const bool withCategory = !row.fields.empty() && lower(trimmed(row.fields[0].text)) == "category";
+  const std::size_t first = withCategory ? 1 : 0;
+  if (row.fields.size() != kFieldCount + first) return std::nullopt;
+  for (int f = 0; f < kFieldCount; ++f) {
+    if (lower(trimmed(row.fields[first + f].text)) != kFieldNames[f]) return std::nullopt;
+  }
+  return withCategory;
+}
+
+// A category cell: its number, or its name as the question screen shows it.
+int categoryCell(const std::string& cell) {
+  const std::string s = lower(trimmed(cell));
+  for (int k = 1; k <= bq::kCategoryCount; ++k) {
+    if (s == std::to_string(k) || s == lower(std::string(bq::categoryName(k)))) return k;
+  }
+  return 0;
+}
+
+// The text of a CSV in UTF-8: as it stands, or read as Windows-1252 when it is no UTF-8 (with
+// a notice at the first line that says so) or when told.
+std::string utf8Text(const std::string& file, const std::string& data, TextEncoding encoding,
+                     Report& report) {
+  if (encoding == TextEncoding::Utf8) return data;
+  const std::string_view text =
+      std::string_view(data).substr(std::string_view(data).starts_with("\xEF\xBB\xBF") ? 3 : 0);
+  const auto bad = firstNonUtf8(text);
+  if (encoding == TextEncoding::Detect && (!bad || !looksSingleByte(text))) return data;
+  const auto converted = windows1252ToUtf8(text);
+  if (!converted) return data;  // in no code page we know: its bytes are reported as not UTF-8
+  if (encoding == TextEncoding::Detect) {
+    const std::size_t at = *bad;
+    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+    report.warn(file, line, "file",
+                "is not UTF-8 (byte " + spelled(text.substr(at, 1)).substr(2) +
+                    " here): read as Windows-1252, as older Excel and Windows programs save "
+                    "(--encoding utf-8 or windows-1252 says which it is)");
+  }
+  return *converted;
+}
+
+class Loader {
+ public:
+  Loader(const std::string& file, const LoadOptions& options, Report& report)
+      : file_(file), options_(options), report_(report) {}
+
+  std::vector<Bank> csv(const std::string& data) {
+    const std::string text = utf8Text(file_, data, options_.encoding, report_);
+    const CsvSource source(text, detectSeparator(text));
+    const auto& rows = source.rows();
+    const auto kind = rows.empty() ? std::nullopt : headerKind(rows[0]);
+    if (!kind) {
+      // What follows a header not understood would be read wrong: one message says what it
+      // must be, rather than one for every row.
+      std::string found;
+      if (!rows.empty()) {
+        for (const auto& f : rows[0].fields) found += (found.empty() ? "" : ",") + f.text;
+      }
+      report_.error(file_, rows.empty() ? 1 : rows[0].line, "header",
+                    "the first line must be " + std::string(kHeaderLine) +
+                        (rows.empty() ? std::string(" (the file holds no rows)")
+                                      : " (separated by commas, semicolons or tabs, with "
+                                        "category first for a file of several categories), "
+                                        "not " +
+                                            quote(found.substr(0, 120))));
+      return {bank(0)};
+    }
+    const std::size_t first = *kind ? 1 : 0;
+    std::vector<Bank> banks;
+    std::array<std::unique_ptr<Checker>, bq::kCategoryCount + 1> checkers;
+    std::array<Bank, bq::kCategoryCount + 1> byCategory;
+    for (int k = 0; k <= bq::kCategoryCount; ++k) {
+      byCategory[k] = bank(*kind ? k : 0);
+      checkers[k] = std::make_unique<Checker>(byCategory[k], report_, options_);
+    }
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+      SourceRow row = rows[r];
+      if (allEmpty(row)) continue;
+      dropEmptyTail(row.fields, kFieldCount + first);
+      int category = 0;
+      if (*kind && !row.fields.empty()) {
+        category = categoryCell(row.fields[0].text);
+        if (category == 0) {
+          report_.error(file_, row.line, "category",
+                        quote(trimmed(row.fields[0].text)) +
+                            " is no category: 1 to 5, or a name such as \"Old Testament\"");
+          continue;
+        }
+      }
+      Checker& checker = *checkers[category];
+      if (row.fields.size() != kFieldCount + first) {
+        checker.error(row.line, "row",
+                      "has " + std::to_string(row.fields.size()) + " fields, not the " +
+                          std::to_string(kFieldCount + first) + " of " +
+                          (*kind ? "category," : "") + std::string(kHeaderLine));
+        continue;
+      }
+      RawRow raw;
+      raw.line = row.line;
+      for (int f = 0; f < kFieldCount; ++f) raw.fields[f] = row.fields[first + f].text;
+      raw.fields[0] = trimmed(raw.fields[0]);
+      raw.fields[6] = trimmed(raw.fields[6]);
+      checker.row(raw, [&](int f, std::size_t byteIndex) {
+        const auto& offsets = row.fields[first + f].offsets;
+        return byteIndex < offsets.size() ? source.columnAt(offsets[byteIndex]) : 0;
+      });
+    }
+    if (source.error()) {
+      report_.error(file_, source.error()->line, "csv", source.error()->message);
+    }
+    for (int k = *kind ? 1 : 0; k <= (*kind ? bq::kCategoryCount : 0); ++k) {
+      if (*kind && byCategory[k].questions.empty()) continue;
+      checkers[k]->finish();
+      banks.push_back(std::move(byCategory[k]));
+    }
+    return banks;
+  }
+
+  Bank dat(const std::string& data) {
+    Bank result = bank(0);
+    result.fromDat = true;
+    Checker checker(result, report_, options_);
+    if (const auto why = notQuestionFile(data)) {
+      report_.error(file_, 0, "file", "is not a question file: " + *why);
+      return result;
+    }
+    loadDat(data, checker);
+    markRepeats(result);
+    checker.finish();
+    return result;
+  }
+
+ private:
+  Bank bank(int category) const {
+    Bank b;
+    b.file = file_;
+    b.category = category;
+    b.readable = true;
+    return b;
+  }
+
+  const std::string& file_;
+  const LoadOptions& options_;
+  Report& report_;
+};
+
 }  // namespace
 
 int Question::correct() const {
@@ -299,26 +475,55 @@ int Question::correct() const {
   return record.correctLetter[0] - 'a';
 }
 
-Bank loadBank(const std::string& path, const LoadOptions& options, Report& report) {
-  Bank bank;
-  bank.file = path;
-  bank.fromDat = path.ends_with(".dat") || path.ends_with(".DAT");
+std::optional<TextEncoding> encodingNamed(std::string_view name) {
+  const std::string n = lower(std::string(name));
+  if (n == "utf-8" || n == "utf8") return TextEncoding::Utf8;
+  if (n == "windows-1252" || n == "cp1252") return TextEncoding::Windows1252;
+  return std::nullopt;
+}
+
+int categoryOfFileName(std::string_view path) {
+  const auto slash = path.find_last_of('/');
+  const std::string name =
+      lower(std::string(path.substr(slash == std::string_view::npos ? 0 : slash + 1)));
+  if (name.size() < 4 || !name.starts_with("cat")) return 0;
+  const char digit = name[3];
+  const bool alone = name.size() == 4 || std::isdigit(static_cast<unsigned char>(name[4])) == 0;
+  return digit >= '1' && digit <= '0' + bq::kCategoryCount && alone ? digit - '0' : 0;
+}
+
+std::vector<Bank> loadBanks(const std::string& file, const std::string& data,
+                            const LoadOptions& options, Report& report) {
+  Loader loader(file, options, report);
+  if (file.ends_with(".dat") || file.ends_with(".DAT")) return {loader.dat(data)};
+  return loader.csv(data);
+}
+
+std::vector<Bank> loadBanksFrom(const std::string& path, const LoadOptions& options,
+                                Report& report) {
   std::string data;
   try {
     data = bq::readWholeFile(path, kMostFileBytes, "a question file");
   } catch (const bq::FileError& e) {
     report.error(path, 0, "file", e.reason());
-    return bank;
+    return {};
   }
-  bank.readable = true;
-  Checker checker(bank, report, options);
-  if (bank.fromDat) {
-    loadDat(data, checker);
-  } else {
-    loadCsv(data, checker);
+  return loadBanks(path, data, options, report);
+}
+
+Bank loadBank(const std::string& path, const LoadOptions& options, Report& report) {
+  std::vector<Bank> banks = loadBanksFrom(path, options, report);
+  if (banks.empty()) {
+    Bank none;
+    none.file = path;
+    none.fromDat = path.ends_with(".dat") || path.ends_with(".DAT");
+    return none;
   }
-  if (bank.fromDat) markRepeats(bank);
-  checker.finish();
+  Bank bank = std::move(banks.front());
+  for (std::size_t i = 1; i < banks.size(); ++i) {
+    for (Question& q : banks[i].questions) bank.questions.push_back(std::move(q));
+  }
+  if (banks.size() > 1) bank.category = 0;
   return bank;
 }
 
@@ -333,9 +538,17 @@ std::vector<bq::RecordBytes> layoutRecords(const Bank& bank, bool fill) {
     }
     ++n;
   }
+  for (const Question& q : bank.questions) {
+    if (!q.anyLevel) continue;
+    const bq::RecordBytes record = bq::formatRecord(q.record);
+    for (int level = 1; level <= kLevelCount; ++level) {
+      int& n = next[level];
+      if (n < kQuestionsPerLevel) records[(level - 1) * kQuestionsPerLevel + n++] = record;
+    }
+  }
   if (!fill) return records;
   for (int level = 1; level <= kLevelCount; ++level) {
-    const int n = next[level];
+    const int n = std::min(next[level], kQuestionsPerLevel);
     const int first = (level - 1) * kQuestionsPerLevel;
     for (int k = n; n > 0 && k < kQuestionsPerLevel; ++k) {
       records[first + k] = records[first + k % n];

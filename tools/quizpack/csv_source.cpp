@@ -1,83 +1,149 @@
 #include "csv_source.h"
 
-#include <csv.h>
-
 #include <algorithm>
-#include <memory>
+#include <array>
 
 namespace quizpack {
 
 namespace {
 
-struct Parse {
-  std::vector<SourceRow>* rows;
-  std::vector<std::size_t> offsets;  // of the field being read
-  SourceRow row;
-  bool inRow = false;
-  std::size_t rowStart = 0;
+bool isLineEnd(char c) {
+  return c == '\n' || c == '\r';
+}
+
+// One row's parse: fields split at the separator outside quotes, a quote inside a quoted field
+// written twice. Strict, as RFC 4180 is: a quote in an unquoted field, or anything but blanks
+// after a closing quote, is an error rather than a guess.
+class RowParser {
+ public:
+  RowParser(std::string_view data, char separator) : data_(data), separator_(separator) {}
+
+  bool isBlank(char c) const { return (c == ' ' || c == '\t') && c != separator_; }
+
+  // Parses the row that starts at i (the first byte of its first field); leaves i past its line
+  // end. False at a misplaced quote (errorAt says where) or an unclosed one (unclosed()).
+  bool parse(std::size_t& i, SourceRow& row) {
+    for (;;) {
+      SourceField field;
+      while (i < data_.size() && isBlank(data_[i])) ++i;
+      if (i < data_.size() && data_[i] == '"') {
+        if (!quoted(i, field)) return false;
+      } else if (!plain(i, field)) {
+        return false;
+      }
+      row.fields.push_back(std::move(field));
+      if (i >= data_.size()) return true;
+      if (data_[i] == separator_) {
+        ++i;
+        continue;
+      }
+      // A line end: CRLF, LF or a lone CR.
+      if (data_[i] == '\r' && i + 1 < data_.size() && data_[i + 1] == '\n') ++i;
+      ++i;
+      return true;
+    }
+  }
+
+  std::size_t errorAt() const { return errorAt_; }
+  bool unclosed() const { return unclosed_; }
+
+ private:
+  bool plain(std::size_t& i, SourceField& field) {
+    std::size_t kept = 0;  // the field's length without its trailing blanks
+    for (; i < data_.size() && data_[i] != separator_ && !isLineEnd(data_[i]); ++i) {
+      if (data_[i] == '"') {
+        errorAt_ = i;
+        return false;
+      }
+      field.text += data_[i];
+      field.offsets.push_back(i);
+      if (!isBlank(data_[i])) kept = field.text.size();
+    }
+    field.text.resize(kept);
+    field.offsets.resize(kept);
+    return true;
+  }
+
+  bool quoted(std::size_t& i, SourceField& field) {
+    for (++i; i < data_.size(); ++i) {
+      if (data_[i] != '"') {
+        field.text += data_[i];
+        field.offsets.push_back(i);
+      } else if (i + 1 < data_.size() && data_[i + 1] == '"') {
+        field.text += '"';
+        field.offsets.push_back(i++);
+      } else {
+        for (++i; i < data_.size() && isBlank(data_[i]); ++i) {
+        }
+        if (i < data_.size() && data_[i] != separator_ && !isLineEnd(data_[i])) {
+          errorAt_ = i;
+          return false;
+        }
+        return true;
+      }
+    }
+    unclosed_ = true;
+    return false;
+  }
+
+  std::string_view data_;
+  char separator_;
+  std::size_t errorAt_ = 0;
+  bool unclosed_ = false;
 };
-
-void endField(void* text, std::size_t length, void* data) {
-  auto* p = static_cast<Parse*>(data);
-  SourceField field;
-  if (text != nullptr) field.text.assign(static_cast<const char*>(text), length);
-  field.offsets.assign(
-      p->offsets.begin(),
-      p->offsets.begin() + static_cast<std::ptrdiff_t>(std::min(length, p->offsets.size())));
-  p->offsets.clear();
-  p->row.fields.push_back(std::move(field));
-}
-
-void endRow(int /*terminator*/, void* data) {
-  auto* p = static_cast<Parse*>(data);
-  p->rows->push_back(std::move(p->row));
-  p->row = {};
-  p->inRow = false;
-}
 
 }  // namespace
 
-CsvSource::CsvSource(std::string data) : data_(std::move(data)) {
+CsvSource::CsvSource(std::string data, char separator) : data_(std::move(data)) {
   if (data_.starts_with("\xEF\xBB\xBF")) textStart_ = 3;
   lineStarts_.push_back(textStart_);
-  // A line ends at LF, CRLF or a lone CR (as old Mac spreadsheets save), as libcsv reads it.
+  // A line ends at LF, CRLF or a lone CR (as old Mac spreadsheets save).
   for (std::size_t i = textStart_; i < data_.size(); ++i) {
     const bool lf = data_[i] == '\n';
     const bool loneCr = data_[i] == '\r' && (i + 1 == data_.size() || data_[i + 1] != '\n');
     if (lf || loneCr) lineStarts_.push_back(i + 1);
   }
 
-  csv_parser parser{};
-  csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI);
-  const std::unique_ptr<csv_parser, void (*)(csv_parser*)> guard(&parser, csv_free);
-  // libcsv grows a field's buffer by this much at a time: by its default of 128 bytes, one
-  // field of megabytes takes minutes. The whole file is the most a field can need.
-  csv_set_blk_size(&parser, std::max<std::size_t>(data_.size(), 128));
-  Parse p{&rows_, {}, {}, false, 0};
-  // One byte at a time: libcsv reports fields, not positions, so the buffer's growth after
-  // each byte tells which input byte became which field byte.
-  for (std::size_t i = textStart_; i < data_.size(); ++i) {
-    const std::size_t before = parser.entry_pos;
-    const auto rowsBefore = rows_.size();
-    const auto fieldsBefore = p.row.fields.size();
-    if (csv_parse(&parser, data_.data() + i, 1, endField, endRow, &p) != 1) {
-      error_ = CsvError{lineAt(i),
-                        "a quote is out of place (a field with a quote, comma or line "
-                        "break must be all in quotes, and a quote inside doubled)"};
+  RowParser parser(data_, separator);
+  std::size_t i = textStart_;
+  while (i < data_.size()) {
+    // Blank lines, and blanks before a row's first field, begin no row.
+    if (parser.isBlank(data_[i]) || isLineEnd(data_[i])) {
+      ++i;
+      continue;
+    }
+    SourceRow row;
+    row.line = lineAt(i);
+    if (!parser.parse(i, row)) {
+      if (parser.unclosed()) {
+        error_ = CsvError{row.line, "a quoted field is never closed"};
+      } else {
+        error_ = CsvError{lineAt(parser.errorAt()),
+                          "a quote is out of place (a field with a quote, separator or line "
+                          "break must be all in quotes, and a quote inside doubled)"};
+      }
       return;
     }
-    // The row begins with the first byte that takes the parser out of its between-rows state.
-    if (!p.inRow && parser.pstate != 0) {
-      p.inRow = true;
-      p.rowStart = i;
-      p.row.line = lineAt(i);
+    rows_.push_back(std::move(row));
+  }
+}
+
+char detectSeparator(std::string_view data) {
+  if (data.starts_with("\xEF\xBB\xBF")) data.remove_prefix(3);
+  const auto first = data.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return ',';
+  constexpr std::array<char, 3> kCandidates = {',', ';', '\t'};
+  std::array<int, 3> count{};
+  bool inQuotes = false;
+  for (std::size_t i = first; i < data.size() && (inQuotes || !isLineEnd(data[i])); ++i) {
+    if (data[i] == '"') inQuotes = !inQuotes;
+    for (std::size_t k = 0; k < kCandidates.size() && !inQuotes; ++k) {
+      if (data[i] == kCandidates[k]) ++count[k];
     }
-    if (rows_.size() != rowsBefore || p.row.fields.size() != fieldsBefore) continue;
-    for (std::size_t k = before; k < parser.entry_pos; ++k) p.offsets.push_back(i);
   }
-  if (csv_fini(&parser, endField, endRow, &p) != 0) {
-    error_ = CsvError{lineAt(p.rowStart), "a quoted field is never closed"};
-  }
+  const auto best = std::max_element(count.begin(), count.end()) - count.begin();
+  return count[static_cast<std::size_t>(best)] > 0 ? kCandidates[static_cast<std::size_t>(best)]
+                                                   : ',';
 }
 
 std::string csvField(const std::string& s) {

@@ -1,10 +1,11 @@
 #pragma once
-// A CSV file read with libcsv, keeping where every byte of every field came from, so that a
-// message can name the line and column an author sees in an editor.
+// A CSV file read as spreadsheets write it, keeping where every byte of every field came from,
+// so that a message can name the line and column an author sees in an editor.
 
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quizpack {
@@ -26,9 +27,9 @@ struct CsvError {
 
 class CsvSource {
  public:
-  // Parses RFC 4180 text, after a UTF-8 byte-order mark if there is one. Blanks around a field
-  // are dropped; a blank line is no row.
-  explicit CsvSource(std::string data);
+  // Parses RFC 4180 text with the given separator, after a UTF-8 byte-order mark if there is
+  // one. Blanks around a field are dropped; a blank line is no row.
+  explicit CsvSource(std::string data, char separator = ',');
 
   const std::vector<SourceRow>& rows() const { return rows_; }
   // Malformed quoting: the rows before it are kept, the rest of the file is not read.
@@ -45,6 +46,10 @@ class CsvSource {
   std::vector<SourceRow> rows_;
   std::optional<CsvError> error_;
 };
+
+// The separator a spreadsheet used, from the first line that holds anything: a comma, or a
+// semicolon (as German and French settings save) or a tab where the line has more of those.
+char detectSeparator(std::string_view data);
 
 // A field as a CSV file writes it: as it stands where that reads back the same, otherwise in
 // quotes with each quote doubled.

@@ -1,7 +1,12 @@
 #include "encoding.h"
 
+#include <iconv.h>
+
 #include <array>
 #include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 #include "records/cp437.h"
@@ -108,6 +113,49 @@ Encoded encodeCp437(std::string_view utf8) {
     }
   }
   return result;
+}
+
+std::optional<std::size_t> firstNonUtf8(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const bq::Utf8Char decoded = bq::decodeUtf8(text, pos);
+    if (decoded.fault != bq::Utf8Fault::none) return pos;
+    pos += decoded.length;
+  }
+  return std::nullopt;
+}
+
+bool looksSingleByte(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const bq::Utf8Char decoded = bq::decodeUtf8(text, pos);
+    const bool multiByte = decoded.fault == bq::Utf8Fault::none && decoded.length > 1;
+    const bool brokenForm =
+        decoded.fault != bq::Utf8Fault::none && decoded.fault != bq::Utf8Fault::badByte;
+    if (multiByte || brokenForm) return false;
+    pos += decoded.length;
+  }
+  return true;
+}
+
+std::optional<std::string> windows1252ToUtf8(std::string_view bytes) {
+  struct Closer {
+    void operator()(iconv_t cd) const { iconv_close(cd); }
+  };
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv reports failure as (iconv_t)-1
+  const auto failed = reinterpret_cast<iconv_t>(-1);
+  const std::unique_ptr<std::remove_pointer_t<iconv_t>, Closer> cd(iconv_open("UTF-8", "CP1252"));
+  if (cd.get() == failed) throw std::runtime_error("iconv lacks CP1252");
+  // No character of the code page takes more than three bytes of UTF-8.
+  std::string out(bytes.size() * 3, '\0');
+  std::string in(bytes);
+  char* inPtr = in.data();
+  std::size_t inLeft = in.size();
+  char* outPtr = out.data();
+  std::size_t outLeft = out.size();
+  if (iconv(cd.get(), &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
+    return std::nullopt;
+  }
+  out.resize(out.size() - outLeft);
+  return out;
 }
 
 std::string decodeCp437(std::string_view bytes) {

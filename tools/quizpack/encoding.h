@@ -3,6 +3,7 @@
 // quizpack takes every character the game shows and writes each byte as the game shows it.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,17 @@ Encoded encodeCp437(std::string_view utf8);
 // Each byte as the character the game shows for it (1 as U+263A, 27 as U+2190), so the text is
 // always printable; 0 shows as a blank.
 std::string decodeCp437(std::string_view bytes);
+
+// Where the text first fails to be UTF-8 (a byte offset), or nothing for UTF-8 text.
+std::optional<std::size_t> firstNonUtf8(std::string_view text);
+// Whether text that is not UTF-8 reads as a single-byte code page: no character of it is
+// UTF-8 of more than one byte, and no fault is a broken form of one (overlong, surrogate), as
+// in a file saved in another encoding rather than UTF-8 gone wrong.
+bool looksSingleByte(std::string_view text);
+
+// Windows-1252, as older Excel and other Windows programs save text, in UTF-8; nothing when a
+// byte is one that code page leaves undefined (81, 8D, 8F, 90, 9D), so the text is not in it.
+std::optional<std::string> windows1252ToUtf8(std::string_view bytes);
 
 // The ASCII spelling used for a typographic character, or nothing for any other character.
 std::string_view asciiFallback(char32_t ch);

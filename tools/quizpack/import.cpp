@@ -260,10 +260,49 @@ std::optional<int> categoryLevel(const std::string& category) {
   return std::nullopt;
 }
 
+enum class TextFormat { Html, Markdown, Plain };
+
+// A GIFT text's format marker ([html], [moodle], [markdown], [plain]) at its start: the format
+// and the marker's length.
+std::optional<std::pair<TextFormat, std::size_t>> formatMarker(const GiftText& t) {
+  static const std::array<std::pair<std::string_view, TextFormat>, 4> kMarkers = {{
+      {"[html]", TextFormat::Html},
+      {"[moodle]", TextFormat::Html},
+      {"[markdown]", TextFormat::Markdown},
+      {"[plain]", TextFormat::Plain},
+  }};
+  for (const auto& [marker, format] : kMarkers) {
+    if (t.startsWith(marker)) return std::pair{format, marker.size()};
+  }
+  return std::nullopt;
+}
+
+// Markdown's emphasis (*word*, **word**, _word_, __word__) dropped, as it shows the words.
+std::string withoutEmphasis(std::string_view text) {
+  auto word = [&](std::size_t at) {
+    return at < text.size() && std::isalnum(static_cast<unsigned char>(text[at])) != 0;
+  };
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c != '*' && c != '_') {
+      out += text[i++];
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && text[end] == c) ++end;
+    // A run that opens or closes emphasis touches a word on one side only; inside a word
+    // (a_b) or alone between blanks it is a character like any other.
+    if ((i > 0 && word(i - 1)) == word(end)) out += text.substr(i, end - i);
+    i = end;
+  }
+  return out;
+}
+
 class GiftReader {
  public:
-  GiftReader(const std::string& file, std::optional<int> level, Report& report)
-      : file_(file), level_(level), report_(report) {}
+  GiftReader(const std::string& file, const ImportLevels& levels, Report& report)
+      : file_(file), levels_(levels), report_(report) {}
 
   std::vector<ImportedQuestion> read(std::string_view text) {
     std::vector<Line> block;
@@ -295,11 +334,26 @@ class GiftReader {
     report_.error(file_, line, "question", "not taken: " + why);
   }
 
-  // A GIFT text as Moodle shows it.
-  std::string shown(const GiftText& t) const {
-    std::string s = t.text();
-    if (html_) s = withoutTags(s);
-    return oneLine(withReferencesRead(s));
+  // A GIFT text as Moodle shows it: a text of its own format (an answer's "[html]...") by
+  // that, any other by the question's. What that changes beyond reading character references
+  // and joining lines is noted, to be listed with the question.
+  std::string shown(const GiftText& t, const std::string& what) {
+    GiftText piece = t.trimmed();
+    TextFormat format = format_;
+    if (const auto marked = formatMarker(piece)) {
+      format = marked->first;
+      piece = piece.sub(marked->second);
+    }
+    std::string s = piece.text();
+    if (format == TextFormat::Html) s = withoutTags(s);
+    if (format == TextFormat::Markdown) s = withoutEmphasis(s);
+    s = oneLine(withReferencesRead(s));
+    // A marker is the text's format, not its text: only what it changes in the text is listed.
+    if (s != oneLine(withReferencesRead(piece.text()))) {
+      changes_ += (changes_.empty() ? "" : ", ") + what + " " + quote(oneLine(t.text())) + " as " +
+                  quote(s);
+    }
+    return s;
   }
 
   void question(const std::vector<Line>& block) {
@@ -312,14 +366,13 @@ class GiftReader {
       if (end == GiftText::kNotFound) return refuse(line, "its name is not closed with ::");
       t = t.sub(end + 2).trimmed();
     }
-    html_ = true;
-    if (t.startsWith("[")) {
-      const std::size_t end = t.find("]");
-      const std::string format = end == GiftText::kNotFound ? "" : t.text().substr(1, end - 1);
-      if (format == "html" || format == "moodle" || format == "plain" || format == "markdown") {
-        html_ = format == "html" || format == "moodle";
-        t = t.sub(end + 1);
-      }
+    // The question's own format marker is its text's and, unless they have their own, its
+    // answers' and feedback's.
+    format_ = TextFormat::Html;
+    changes_.clear();
+    if (const auto marked = formatMarker(t)) {
+      format_ = marked->first;
+      t = t.sub(marked->second);
     }
     const std::size_t open = t.find("{");
     if (open == GiftText::kNotFound) return refuse(line, "it has no answers in { }: a description");
@@ -330,13 +383,14 @@ class GiftReader {
     }
     ImportedQuestion q;
     q.line = line;
-    q.question = shown(t.sub(0, open));
+    q.question = shown(t.sub(0, open), "the question");
     GiftText answers = t.sub(open + 1, close - open - 1).trimmed();
     if (const auto kind = otherKind(answers)) return refuse(line, *kind);
 
-    if (const std::size_t feedback = answers.rfind("####"); feedback != GiftText::kNotFound) {
-      q.reference = shown(answers.sub(feedback + 4));
-      answers = answers.sub(0, feedback).trimmed();
+    std::optional<GiftText> feedback;
+    if (const std::size_t at = answers.rfind("####"); at != GiftText::kNotFound) {
+      feedback = answers.sub(at + 4);
+      answers = answers.sub(0, at).trimmed();
     }
     std::vector<std::pair<bool, std::string>> choices;  // right, text
     std::size_t at = 0;
@@ -374,7 +428,8 @@ class GiftReader {
         return refuse(line, "an answer gives part marks (%" + part.str() +
                                 "%): the game knows one right answer");
       }
-      choices.emplace_back(fraction >= 100, shown(body));
+      choices.emplace_back(fraction >= 100,
+                           shown(body, std::string("answer ") + kLetters[choices.size()]));
     }
     if (choices.size() != 4) {
       return refuse(line, "it has " + std::to_string(choices.size()) +
@@ -392,17 +447,24 @@ class GiftReader {
       q.answers[i] = choices[i].second;
       if (choices[i].first) q.right = i;
     }
-    if (level_) {
-      q.level = *level_;
+    if (feedback) q.reference = shown(*feedback, "the general feedback");
+    if (levels_.level) {
+      q.level = *levels_.level;
     } else if (const auto level = categoryLevel(category_)) {
       q.level = *level;
+    } else if (levels_.any) {
+      q.level = 0;
     } else {
       return refuse(line, "no level: " +
                               (category_.empty() ? std::string("it has no category")
                                                  : "its category " + quote(category_)) +
-                              " ends in no \"Level 1\" to \"Level 4\" (--level gives one)");
+                              " ends in no \"Level 1\" to \"Level 4\" (--level gives one, "
+                              "--levels any puts it at every level)");
     }
     if (!fits(q, file_, report_)) return;
+    if (!changes_.empty()) {
+      report_.warn(file_, line, "question", "taken as Moodle shows it: " + changes_);
+    }
     if (q.reference.empty()) {
       report_.warn(file_, line, "reference",
                    "no general feedback to take its reference from: left empty, to be filled in");
@@ -425,10 +487,11 @@ class GiftReader {
   }
 
   const std::string& file_;
-  std::optional<int> level_;
+  ImportLevels levels_;
   Report& report_;
   std::string category_;
-  bool html_ = true;
+  TextFormat format_ = TextFormat::Html;
+  std::string changes_;
   std::vector<ImportedQuestion> taken_;
 };
 
@@ -513,22 +576,25 @@ std::optional<std::string> readText(const std::string& path, Report& report) {
 struct ImportOptions {
   std::string formatName;
   int level = 0;
+  std::string levels;
   std::vector<std::string> files;
 };
 
 int runImport(const ImportOptions& options, std::ostream& out, std::ostream& err) {
   const auto format = options.formatName == "aiken" ? ImportFormat::Aiken : ImportFormat::Gift;
-  if (format == ImportFormat::Aiken && options.level == 0) {
-    err << "quizpack: Aiken files hold no levels: --level says which (1 to 4)\n";
+  ImportLevels levels;
+  levels.any = options.levels == "any";
+  if (options.level != 0) levels.level = options.level;
+  if (format == ImportFormat::Aiken && !levels.level && !levels.any) {
+    err << "quizpack: Aiken files hold no levels: --level says which (1 to 4), or --levels any "
+           "puts each question at every level\n";
     return 2;
   }
-  const std::optional<int> level =
-      options.level == 0 ? std::nullopt : std::optional<int>(options.level);
   Report report;
   std::vector<ImportedQuestion> questions;
   for (const auto& file : options.files) {
     if (const auto text = readText(file, report)) {
-      auto taken = importQuestions(file, *text, format, level, report);
+      auto taken = importQuestions(file, *text, format, levels, report);
       questions.insert(questions.end(), taken.begin(), taken.end());
     }
   }
@@ -540,16 +606,24 @@ int runImport(const ImportOptions& options, std::ostream& out, std::ostream& err
 }  // namespace
 
 std::vector<ImportedQuestion> importQuestions(const std::string& file, std::string_view text,
-                                              ImportFormat format, std::optional<int> level,
+                                              ImportFormat format, const ImportLevels& levels,
                                               Report& report) {
-  if (format == ImportFormat::Aiken) return readAiken(file, text, level.value_or(1), report);
-  return GiftReader(file, level, report).read(text);
+  if (format == ImportFormat::Aiken) return readAiken(file, text, levels.level.value_or(0), report);
+  return GiftReader(file, levels, report).read(text);
+}
+
+ImportFormat guessFormat(std::string_view text) {
+  for (const Line& line : linesOf(text)) {
+    if (trimmed(line.text).starts_with("ANSWER:")) return ImportFormat::Aiken;
+  }
+  return ImportFormat::Gift;
 }
 
 std::string csvOf(const std::vector<ImportedQuestion>& questions) {
   std::string out = "level,question,a,b,c,d,answer,reference\n";
   for (const ImportedQuestion& q : questions) {
-    out += std::to_string(q.level) + ',' + csvField(q.question);
+    out +=
+        (q.level == 0 ? std::string("any") : std::to_string(q.level)) + ',' + csvField(q.question);
     for (const auto& a : q.answers) out += ',' + csvField(a);
     out += std::string(",") + kLetters[q.right] + ',' + csvField(q.reference) + '\n';
   }
@@ -570,8 +644,14 @@ std::function<std::optional<int>(std::ostream& out, std::ostream& err)> addImpor
       ->check(CLI::IsMember({"gift", "aiken"}));
   command
       ->add_option("--level", options->level,
-                   "Put every question at this level (1 to 4); needed for Aiken")
+                   "Put every question at this level (1 to 4); Aiken needs it or --levels any")
       ->check(CLI::Range(1, 4));
+  command
+      ->add_option("--levels", options->levels,
+                   "any: a question the file gives no level (Aiken's, or GIFT's outside a "
+                   "\"Level N\" category) is written at level any, to fill every level's places "
+                   "(build --fill repeats them)")
+      ->check(CLI::IsMember({"any"}));
   command->add_option("FILE", options->files, "GIFT or Aiken files")->required();
   return [command, options](std::ostream& out, std::ostream& err) -> std::optional<int> {
     if (!command->parsed()) return std::nullopt;

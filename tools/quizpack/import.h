@@ -22,20 +22,30 @@ namespace quizpack {
 enum class ImportFormat { Gift, Aiken };
 
 struct ImportedQuestion {
-  int line = 0;  // where the question starts in its file
-  int level = 0;
+  int line = 0;   // where the question starts in its file
+  int level = 0;  // 0: any level (written "any")
   std::string question;
   std::array<std::string, 4> answers;
   int right = 0;
   std::string reference;  // empty where the file gives none
 };
 
+struct ImportLevels {
+  std::optional<int> level;  // every question at this level
+  bool any = false;          // a question the file gives no level goes to every level's fill
+};
+
 // The questions of one file's text, in their order. A question that cannot be taken is reported
 // as an error at its line, with the reason; a question without a reference, as a warning.
-// The level is `level` where given, otherwise (GIFT) from the last "Level N" of its category.
+// The level is levels.level where given, otherwise (GIFT) from the last "Level N" of its
+// category, otherwise any level where levels.any says so.
 std::vector<ImportedQuestion> importQuestions(const std::string& file, std::string_view text,
-                                              ImportFormat format, std::optional<int> level,
+                                              ImportFormat format, const ImportLevels& levels,
                                               Report& report);
+
+// The format of a file's text by what it holds: GIFT where a question has its answers in { },
+// Aiken where a line starts "ANSWER:".
+ImportFormat guessFormat(std::string_view text);
 
 // The CSV source of the questions, header first.
 std::string csvOf(const std::vector<ImportedQuestion>& questions);

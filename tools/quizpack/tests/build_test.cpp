@@ -54,8 +54,9 @@ TEST_F(BuildTest, RefusesWhatTheGameCannotShow) {
        "t.csv:2: question: column 4: holds a control character (U+0009)"},
       {"1,Q\xC2\x9B?,a,b,c,d,a,Gen. 1:1\n",
        "t.csv:2: question: column 4: holds a control character (U+009B)"},
-      {"1,Q\xFF?,a,b,c,d,a,Gen. 1:1\n",
-       "t.csv:2: question: column 4: is not UTF-8 text (byte FF; save the file as UTF-8)"},
+      // 81 is in no Windows code page either.
+      {"1,Q\x81?,a,b,c,d,a,Gen. 1:1\n",
+       "t.csv:2: question: column 4: is not UTF-8 text (byte 81; save the file as UTF-8)"},
       // What the file holds is spelt out: a message is one line, and drives no terminal.
       {"\"1\n\x1B[31m\xC2\x9B\xFF\",Q?,a,b,c,d,a,Gen. 1:1\n",
        "t.csv:2: level: \"1\\n\\x1B[31m\\xC2\\x9B\\xFF\" is not 1, 2, 3 or 4"},
@@ -80,10 +81,12 @@ TEST_F(BuildTest, RefusesAFileWithoutItsHeader) {
   write("t.csv", row(1, "1"));
   const Result r = quizpack({"build", "--allow-short", "t.csv", "t.dat"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_THAT(
-      r.err,
-      HasSubstr(
-          "t.csv:1: header: the first line must be level,question,a,b,c,d,answer,reference\n"));
+  // One message, not one for every row read as a header would have it.
+  EXPECT_EQ(r.err,
+            "t.csv:1: header: the first line must be level,question,a,b,c,d,answer,reference "
+            "(separated by commas, semicolons or tabs, with category first for a file of several "
+            "categories), not \"1,Question 1?,A 1,B 1,C 1,D 1,a,Genesis 1:1\"\n"
+            "quizpack: 1 error, 0 warnings\n");
 }
 
 TEST_F(BuildTest, CountsTheQuestionsOfEachLevel) {
@@ -242,7 +245,8 @@ TEST_F(BuildTest, DumpOfAShortFileLeavesOutTheBlankRecords) {
   write("torn.dat", read("t.dat").substr(0, 300));
   const Result r = quizpack({"dump", "torn.dat"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_THAT(r.err, HasSubstr("torn.dat:2: file: ends part way into a record"));
+  EXPECT_THAT(r.err, HasSubstr("quizpack: torn.dat: is not a question file: 300 bytes, where a "
+                               "question file has up to 160 records of 214 bytes"));
 }
 
 TEST_F(BuildTest, NeverLeavesAHalfWrittenFile) {

@@ -129,7 +129,8 @@ TEST_F(ImportTest, ListsEveryGiftQuestionItCannotTake) {
             "t.gift:30: question: not taken: the question: \xE2\x98\x83 (U+2603) is not in code "
             "page 437\n"
             "t.gift:33: question: not taken: no level: its category \"$course$/top/Class/Week 3\" "
-            "ends in no \"Level 1\" to \"Level 4\" (--level gives one)\n"
+            "ends in no \"Level 1\" to \"Level 4\" (--level gives one, --levels any puts it at "
+            "every level)\n"
             "quizpack: 14 errors, 0 warnings\n");
   // --level puts every question at one level, whatever its category.
   const Result leveled = quizpack({"import", "--format", "gift", "--level", "4", "t.gift"});
