@@ -44,6 +44,21 @@ std::array<std::uint8_t, 16> defaultPalette() {
   return {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 }
 
+Rgba highContrastColour(int colour) {
+  switch (colour & 63) {
+    case 1:  // blue, 1.6:1 on black
+      return packRgba(0x66, 0x66, 0xFF);
+    case 4:  // red, 2.7:1
+      return packRgba(0xFF, 0x33, 0x33);
+    case 5:  // magenta, 3.3:1
+      return packRgba(0xE0, 0x40, 0xE0);
+    case 57:  // light blue, 4.1:1
+      return packRgba(0x99, 0x99, 0xFF);
+    default:
+      return egaColour(colour);
+  }
+}
+
 Display::Display() {
   reset(ScreenMode::text, 0x07);
 }
@@ -137,6 +152,20 @@ void Display::setPaletteEntry(int attr, int colour) {
   changed();
 }
 
+void Display::setHighContrast(bool on) {
+  if (on == highContrast_) return;
+  highContrast_ = on;
+  changed();
+}
+
+std::array<Rgba, 16> Display::textColours() const {
+  std::array<Rgba, 16> colours{};
+  for (int i = 0; i < 16; ++i) {
+    colours[i] = highContrast_ ? highContrastColour(palette_[i]) : egaColour(palette_[i]);
+  }
+  return colours;
+}
+
 void Display::showCursor(int row, int col) {
   if (cursorShown_ && cursorRow_ >= 1 && cursorRow_ <= kRows) changedTextRow(cursorRow_);
   cursorShown_ = true;
@@ -212,6 +241,7 @@ void Display::renderText(std::span<Rgba, kScreenWidth * kScreenHeight> out, bool
                          int firstY, int endY) const {
   std::array<Rgba, 16> colours{};
   for (int i = 0; i < 16; ++i) colours[i] = egaColour(palette_[i]);
+  const std::array<Rgba, 16> texts = textColours();
   const auto& font = cp437Font();
   for (int row = firstY / kCellHeight; row * kCellHeight < endY; ++row) {
     const int top = row * kCellHeight;
@@ -220,7 +250,7 @@ void Display::renderText(std::span<Rgba, kScreenWidth * kScreenHeight> out, bool
     for (int col = 0; col < kColumns; ++col) {
       const Cell c = text_[row * kColumns + col];
       const Rgba bg = colours[(c.attr >> 4) & 0x07];
-      const Rgba fg = (c.attr & 0x80) && !blinkOn ? bg : colours[c.attr & 0x0F];
+      const Rgba fg = (c.attr & 0x80) && !blinkOn ? bg : texts[c.attr & 0x0F];
       const bool cursorHere =
           cursorShown_ && blinkOn && row + 1 == cursorRow_ && col + 1 == cursorCol_;
       Rgba* dst = out.data() + (top + firstLine) * kScreenWidth + col * kCellWidth;
@@ -237,11 +267,22 @@ void Display::renderGraphics(std::span<Rgba, kScreenWidth * kScreenHeight> out, 
                              int endY) const {
   std::array<Rgba, 16> colours{};
   for (int i = 0; i < 16; ++i) colours[i] = egaColour(palette_[i]);
+  const std::array<Rgba, 16> texts = textColours();
   Rgba* dst = out.data() + firstY * kScreenWidth;
   for (int at = firstY * kPlaneBytesPerRow; at < endY * kPlaneBytesPerRow; ++at, dst += 8) {
     const std::uint64_t attrs = kSpread[planes_[0][at]] | (kSpread[planes_[1][at]] << 1) |
                                 (kSpread[planes_[2][at]] << 2) | (kSpread[planes_[3][at]] << 3);
-    for (int i = 0; i < 8; ++i) dst[i] = colours[(attrs >> (8 * i)) & 0x0F];
+    // A printed character's glyph is the pixels of its cell in its attribute.
+    int glyphAttr = -1;
+    if (highContrast_) {
+      const Cell c =
+          text_[(at / kPlaneBytesPerRow / kCellHeight) * kColumns + at % kPlaneBytesPerRow];
+      if (c.ch != ' ' && c.ch != 0) glyphAttr = c.attr & 0x0F;
+    }
+    for (int i = 0; i < 8; ++i) {
+      const auto attr = static_cast<int>((attrs >> (8 * i)) & 0x0F);
+      dst[i] = attr == glyphAttr ? texts[attr] : colours[attr];
+    }
   }
 }
 

@@ -37,6 +37,11 @@ Rgba egaColour(int colour);
 // The palette the graphics mode starts with; the text mode's colours are the same.
 std::array<std::uint8_t, 16> defaultPalette();
 
+// The colour text of an EGA colour shows in high contrast: the dark blue, red and purple and
+// the light blue, which are hard to read on black, as lighter shades of the same hues (at
+// least 4.5:1 against black); every other colour as it is.
+Rgba highContrastColour(int colour);
+
 class Display {
  public:
   Display();
@@ -63,6 +68,11 @@ class Display {
 
   int paletteEntry(int attr) const { return palette_[attr & 15]; }
   void setPaletteEntry(int attr, int colour);
+
+  // A monitor setting, not the PC's: text drawn in highContrastColour. Pictures keep their
+  // colours; on the graphics screen only the glyphs of printed characters change.
+  void setHighContrast(bool on);
+  bool highContrast() const { return highContrast_; }
 
   // Text cursor shown while a line is edited.
   void showCursor(int row, int col);
@@ -98,6 +108,7 @@ class Display {
                   int endY) const;
   void renderGraphics(std::span<Rgba, kScreenWidth * kScreenHeight> out, int firstY,
                       int endY) const;
+  std::array<Rgba, 16> textColours() const;
 
   ScreenMode mode_ = ScreenMode::text;
   std::array<Cell, kColumns * kRows> text_{};
@@ -105,6 +116,7 @@ class Display {
   std::array<std::uint8_t, 16> palette_{};
   std::uint8_t planeMask_ = 0x0F;
   bool cursorShown_ = false;
+  bool highContrast_ = false;
   int cursorRow_ = 1;
   int cursorCol_ = 1;
   std::uint64_t generation_ = 0;

@@ -21,6 +21,34 @@ TEST(Display, EgaColoursAddTwoThirdsAndOneThird) {
   EXPECT_EQ(rgb(62), (std::vector<int>{0xFF, 0xFF, 0x55}));
 }
 
+TEST(Display, HighContrastLightensTextOnlyAndBumpsTheGeneration) {
+  Display d;
+  d.setCell(1, 1, Cell{219, 0x01});  // full block, blue: text
+  d.setCell(1, 2, Cell{219, 0x0E});  // yellow: readable as it is
+  std::vector<Rgba> frame(kScreenWidth * kScreenHeight);
+  std::span<Rgba, kScreenWidth * kScreenHeight> out(frame.data(), frame.size());
+  d.render(out, true);
+  EXPECT_EQ(frame[0], egaColour(1));
+  const auto g = d.generation();
+  d.setHighContrast(true);
+  EXPECT_GT(d.generation(), g);
+  d.render(out, true);
+  EXPECT_EQ(frame[0], highContrastColour(1));
+  EXPECT_NE(frame[0], egaColour(1));
+  EXPECT_EQ(frame[8], egaColour(62));
+
+  // On the graphics screen a picture's blue stays, a printed character's glyph changes.
+  d.reset(ScreenMode::graphics, 0);
+  d.setPixel(0, 100, 1);
+  d.setCell(1, 1, Cell{219, 0x01});
+  d.render(out, true);
+  EXPECT_EQ(frame[100 * kScreenWidth], egaColour(1));
+  EXPECT_EQ(frame[0], highContrastColour(1));
+  d.setHighContrast(false);
+  d.render(out, true);
+  EXPECT_EQ(frame[0], egaColour(1));
+}
+
 TEST(Display, BlinkingTextHidesInTheOffPhase) {
   Display d;
   d.setCell(1, 1, Cell{219, 0x8C});  // full block, blinking light red

@@ -109,6 +109,9 @@ check_launcher() {
   "$launcher" --help | grep -qF "$files_dir" || e2e_fail "$launcher --help does not name $files_dir"
   [ "$("$launcher" --version)" = "bible-quiz $version" ] || e2e_fail "--version: $("$launcher" --version)"
   "$launcher" "$own/none" 2>/dev/null && e2e_fail "$launcher accepted a folder that is not there"
+  printf '#!/bin/sh\necho "$*"\n' >"$game"
+  [ "$("$launcher" --speak --high-contrast "$own")" = "--speak --high-contrast" ] ||
+    e2e_fail "$launcher did not pass --speak and --high-contrast on to the game"
   mv "$game.real" "$game"
 }
 check_launcher "$root/usr/games/bible-quiz" "$root/usr/libexec/bible-quiz/bible-quiz" \

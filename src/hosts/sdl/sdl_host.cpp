@@ -10,6 +10,7 @@
 #include "hosts/sdl/sdl_presenter.h"
 #include "hosts/sdl/sdl_speaker.h"
 #include "hosts/sdl/sdl_window.h"
+#include "hosts/sdl/spoken_words.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/pc_facts.h"
@@ -28,10 +29,13 @@ constexpr auto kPumpInterval = std::chrono::microseconds(500);
 
 // Declared in this order so that the speaker and the window go before SDL itself.
 struct SdlHost::Impl {
+  explicit Impl(SdlHostOptions o) : options(o), speech(o.speak) {}
+  SdlHostOptions options;
   SdlWindow window;
   SdlPresenter presenter{window.get()};
   SdlKeys keys;
   SdlSpeaker speaker;
+  SpokenWords speech;
 
   Display* display = nullptr;
   Clock::time_point start = Clock::now();
@@ -98,6 +102,12 @@ void SdlHost::Impl::handle(const SDL_Event& e) {
       windowEvent(e.window);
       break;
     case SDL_KEYDOWN:
+      // F12, which the game never asks for, switches reading aloud on and off.
+      if (e.key.keysym.scancode == SDL_SCANCODE_F12 &&
+          !(e.key.keysym.mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT | KMOD_GUI))) {
+        if (!e.key.repeat) speech.toggle();
+        break;
+      }
       if (keys.keyDown(e.key)) {
         window.toggleFullScreen();
         presenter.redrawAll();
@@ -139,15 +149,17 @@ std::optional<Clock::time_point> SdlHost::Impl::wakeTime(
     }
   }
   if (auto check = speaker.nextCheck(now)) wakeBy(*check);
+  if (auto check = speech.nextCheck(now)) wakeBy(*check);
   return wake;
 }
 
-SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {}
+SdlHost::SdlHost(SdlHostOptions options) : impl_(std::make_unique<Impl>(options)) {}
 
 SdlHost::~SdlHost() = default;
 
 void SdlHost::attach(Display& display, Keyboard& keyboard) {
   impl_->display = &display;
+  display.setHighContrast(impl_->options.highContrast);
   impl_->start = Clock::now();
   impl_->presenter.redrawAll();
   impl_->keys.attach(keyboard);
@@ -180,6 +192,7 @@ void SdlHost::pollEvents() {
     if (now - *d.outdatedSince >= d.window.refreshInterval()) d.showIfDue(now);
   }
   d.speaker.tend(now);
+  d.speech.tend();
 }
 
 void SdlHost::waitEvent(std::optional<std::uint64_t> untilTick) {
@@ -187,6 +200,7 @@ void SdlHost::waitEvent(std::optional<std::uint64_t> untilTick) {
   auto now = Clock::now();
   d.showIfDue(now);
   d.speaker.tend(now);
+  d.speech.tend();
   const auto wake = d.wakeTime(now, untilTick);
   // Events already queued end the wait at once.
   SDL_Event e;
@@ -202,6 +216,7 @@ void SdlHost::waitEvent(std::optional<std::uint64_t> untilTick) {
   now = Clock::now();
   d.showIfDue(now);
   d.speaker.tend(now);
+  d.speech.tend();
 }
 
 void SdlHost::beep() {

@@ -10,10 +10,16 @@
 
 namespace bq {
 
+// The player's choices for the window, from the launcher's switches.
+struct SdlHostOptions {
+  bool speak = false;         // read the screens' words aloud from the start (F12 toggles)
+  bool highContrast = false;  // lighter shades of the colours hard to read on black
+};
+
 class SdlHost : public Host {
  public:
   // Opens the window; throws FatalError when there is no display to open it on.
-  SdlHost();
+  explicit SdlHost(SdlHostOptions options = {});
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
