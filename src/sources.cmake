@@ -24,6 +24,7 @@ set(BQ_PLATFORM_SOURCES
   ${bq_src_dir}/platform/console.cpp
   ${bq_src_dir}/platform/graphics.cpp
   ${bq_src_dir}/platform/font_data.cpp
+  ${bq_src_dir}/platform/screen_text.cpp
 )
 
 # The game's routines: its state, the driver, the question bank and turn, the board, the results.

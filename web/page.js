@@ -25,6 +25,8 @@
   const ownInput = document.getElementById('own-questions');
   const playAgain = document.getElementById('play-again');
   const statusLine = document.getElementById('status');
+  // The screen's text, the game's words for it, speech and high contrast (a11y.js).
+  const access = window.bibleQuizAccess;
 
   const ctx = canvas.getContext('2d', { alpha: false });
   // The emulated screen at its own size, one for each blink phase (0: blinking text shown), so
@@ -165,7 +167,10 @@
     if (!BROWSER_KEYS.has(e.code) && !e.metaKey && !(e.ctrlKey && !e.getModifierState('AltGraph'))) {
       e.preventDefault();
     }
-    if (!isModifier(e)) leaveTitle();
+    if (!isModifier(e)) {
+      leaveTitle();
+      access.keyPressed();
+    }
     queueKey(e, false);
   });
   canvas.addEventListener('keyup', (e) => {
@@ -281,12 +286,15 @@
       });
     },
     beep,
+    screenText: (text) => access.screenText(text),
+    highContrast: () => access.highContrast(),
     programEnded(status) {
       state.exitStatus = status;
       state.status = 'ended';
       state.keyWait = false;
       keys.length = 0;
       blank();
+      access.reset();
       focusHint.hidden = true;
       if (status === 0) {
         setStatus('The game has ended.');
@@ -364,6 +372,7 @@
     state.games++;
     keys.length = 0;
     blank();
+    access.reset();
     playAgain.hidden = true;
     ownControl.classList.remove('off');
     ownInput.disabled = false;
@@ -410,6 +419,7 @@
   }
 
   async function start() {
+    access.attach({ wake: wakeUp });
     new ResizeObserver(layout).observe(stage);
     layout();
     try {

@@ -5,7 +5,7 @@ file(REMOVE_RECURSE ${SITE_DIR})
 file(MAKE_DIRECTORY ${SITE_DIR}/data)
 
 set(files)
-foreach(f index.html page.js page.css bible-quiz.webmanifest)
+foreach(f index.html page.js a11y.js page.css bible-quiz.webmanifest)
   file(COPY ${PAGE_DIR}/${f} DESTINATION ${SITE_DIR})
   list(APPEND files ${f})
 endforeach()

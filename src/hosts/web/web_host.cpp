@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/pc_facts.h"
+#include "platform/screen_text.h"
 
 // The page's side (web/page.js) is reached through Module.page.
 
@@ -47,6 +49,10 @@ EM_JS(int, pageShowKept, (int blinkOn, double generation, int x, int y, int w, i
 EM_JS(int, pageHidden, (), { return document.hidden ? 1 : 0; });
 // The speaker's tone, as the PC plays it.
 EM_JS(void, pageBeep, (int hz, double seconds), { Module.page.beep(hz, seconds); });
+// The characters of the screen shown, for the page's reader (web/a11y.js), when they change.
+EM_JS(void, pageScreenText, (const char* text), { Module.page.screenText(UTF8ToString(text)); });
+// The page's high-contrast choice.
+EM_JS(int, pageHighContrast, (), { return Module.page.highContrast() ? 1 : 0; });
 // Sleeps until a key event, a change of the page's visibility, or ms milliseconds (never when
 // negative). forKey tells the page that the game waits for a key with nothing else to do.
 EM_ASYNC_JS(void, pageWait, (double ms, int forKey), { await Module.page.wait(ms, forKey != 0); });
@@ -98,6 +104,8 @@ struct WebHost::Impl {
   std::array<int, 4> blinkRegion = {0, 0, kScreenWidth, kScreenHeight};
   DomKeys keys;
   std::optional<std::uint8_t> locks;
+  std::uint64_t textGeneration = 0;
+  std::string shownText;
 
   // With a fixed time of day, the clock in ticks: it moves only while the game waits for time.
   std::optional<double> fixedTime;
@@ -168,11 +176,21 @@ void WebHost::Impl::present(double now) {
   const auto& [rx, ry, rw, rh] = blinkRegion;
   pageShow(pixels.data(), static_cast<int>(pixels.size() * sizeof(Rgba)), phase ? 1 : 0,
            blinks ? 1 : 0, pageGeneration, rx, ry, rw, rh);
+  if (generation != textGeneration) {
+    textGeneration = generation;
+    std::string text = screenText(*display);
+    if (text != shownText) {
+      shownText = std::move(text);
+      pageScreenText(shownText.c_str());
+    }
+  }
 }
 
 // Hands the page's waiting key events to the keyboard; true when there were any.
 bool WebHost::Impl::drainKeys() {
   lastPump = pageNow();
+  // The page wakes the game when its choice changes, so it is taken in here.
+  if (display) display->setHighContrast(pageHighContrast() != 0);
   bool any = false;
   std::array<char, 64> code{};
   std::array<char, 64> key{};
@@ -216,6 +234,7 @@ void WebHost::attach(Display& display, Keyboard& keyboard) {
   impl_->keyboard = &keyboard;
   impl_->start = pageNow();
   impl_->shownOnce = false;
+  impl_->shownText.clear();
 }
 
 std::uint64_t WebHost::ticks() {
