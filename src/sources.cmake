@@ -30,6 +30,7 @@ set(BQ_PLATFORM_SOURCES
 # The game's routines: its state, the driver, the question bank and turn, the board, the results.
 set(BQ_GAME_SOURCES
   ${bq_src_dir}/state/game_state.cpp
+  ${bq_src_dir}/state/screen_words.cpp
   ${bq_src_dir}/game/automatic_game.cpp
   ${bq_src_dir}/game/gameboard_game.cpp
   ${bq_src_dir}/game/play.cpp

@@ -10,7 +10,6 @@ namespace bq {
 
 namespace {
 
-constexpr int kAwardPoints = 30000;
 constexpr int kPointsPerBlock = 500;
 constexpr int kLongestBar = 40;
 

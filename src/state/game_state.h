@@ -15,6 +15,8 @@ inline constexpr int kNameLength = 14;
 inline constexpr int kBoardCells = 20;
 inline constexpr int kJourneySquares = 20;
 inline constexpr int kQuestionsPerGame = 450;
+// Points from which a player earns the Berean award on the scoreboard.
+inline constexpr int kAwardPoints = 30000;
 
 enum class GameType : std::int16_t {
   unchosen = 0,
