@@ -445,10 +445,7 @@ bool playOne(std::uint64_t seed, long index, Tally& tally) {
   return true;
 }
 
-}  // namespace
-}  // namespace bq
-
-int main(int argc, char** argv) {
+int soak(int argc, char** argv) {
   long games = 1000;
   std::uint64_t seed = 1;
   long only = -1;
@@ -469,20 +466,20 @@ int main(int argc, char** argv) {
     }
   }
   // The games only read the folder's files, so they can share it, one game to a thread.
-  bq::testing::TempFolder folder;
-  bq::writeSoakFiles();
+  testing::TempFolder folder;
+  writeSoakFiles();
   const long first = only >= 0 ? only : 0;
   const long last = only >= 0 ? only + 1 : games;
   std::atomic<long> next{first};
   std::atomic<bool> failed{false};
-  std::vector<bq::Tally> tallies(static_cast<std::size_t>(jobs));
+  std::vector<Tally> tallies(static_cast<std::size_t>(jobs));
   const auto start = std::chrono::steady_clock::now();
   std::vector<std::thread> workers;
   workers.reserve(tallies.size());
   for (auto& tally : tallies) {
     workers.emplace_back([&] {
       for (long i = next++; i < last && !failed; i = next++) {
-        if (!bq::playOne(seed, i, tally)) failed = true;
+        if (!playOne(seed, i, tally)) failed = true;
       }
     });
   }
@@ -490,7 +487,7 @@ int main(int argc, char** argv) {
   if (failed) return 1;
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  bq::Tally total;
+  Tally total;
   for (const auto& t : tallies) {
     total.games += t.games;
     total.questions += t.questions;
@@ -507,4 +504,17 @@ int main(int argc, char** argv) {
   for (const auto& [ending, n] : total.endings)
     std::printf("  ended: %-16s %ld\n", ending.c_str(), n);
   return 0;
+}
+
+}  // namespace
+}  // namespace bq
+
+int main(int argc, char** argv) {
+  // A folder that cannot be made, or a thread that cannot start, ends the run with its reason.
+  try {
+    return bq::soak(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bq-soak: %s\n", e.what());
+    return 1;
+  }
 }
