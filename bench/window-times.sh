@@ -21,7 +21,7 @@ floor=$build/bench/bq-window-floor
 runs=${RUNS:-3}
 startup_runs=${STARTUP_RUNS:-30}
 seconds=${IDLE_SECONDS:-10}
-[ -x "$game" ] && [ -x "$floor" ] || e2e_fail "$game or $floor is not built"
+if [ ! -x "$game" ] || [ ! -x "$floor" ]; then e2e_fail "$game or $floor is not built"; fi
 e2e_need hyperfine openbox
 : >"$results"
 : >"$results.keys"
@@ -69,12 +69,14 @@ measure_keys() {
 }
 summarise() { # who size
   local key=keys.$2.$1
-  stat_line "$key" "$e2e_tmp/$1.$2.all" >>"$results"
-  sort -n "$e2e_tmp/$1.$2.medians" | awk -v k="$key" 'NR == 1 { lo = $1 } { hi = $1 } END {
-    printf "%s.run_median_min_ms %.2f\n%s.run_median_max_ms %.2f\n", k, lo, k, hi }' >>"$results"
-  echo "memory.$2.$1.kib $(median <"$e2e_tmp/$1.$2.memory")" >>"$results"
-  sort -n "$e2e_tmp/$1.$2.memory" | awk -v k="memory.$2.$1" 'NR == 1 { lo = $1 } { hi = $1 } END {
-    printf "%s.min_kib %d\n%s.max_kib %d\n", k, lo, k, hi }' >>"$results"
+  {
+    stat_line "$key" "$e2e_tmp/$1.$2.all"
+    sort -n "$e2e_tmp/$1.$2.medians" | awk -v k="$key" 'NR == 1 { lo = $1 } { hi = $1 } END {
+      printf "%s.run_median_min_ms %.2f\n%s.run_median_max_ms %.2f\n", k, lo, k, hi }'
+    echo "memory.$2.$1.kib $(median <"$e2e_tmp/$1.$2.memory")"
+    sort -n "$e2e_tmp/$1.$2.memory" | awk -v k="memory.$2.$1" 'NR == 1 { lo = $1 } { hi = $1 } END {
+      printf "%s.min_kib %d\n%s.max_kib %d\n", k, lo, k, hi }'
+  } >>"$results"
 }
 
 # Windowed sizes on a desktop larger than the largest; full screen on a 2560x1440 one. The

@@ -6,8 +6,10 @@
 # to OUT_DIR, and with --source the source package too (bible-quiz_VERSION.dsc and .tar.xz).
 # JOBS sets the number of parallel jobs.
 set -euo pipefail
-[ $# -ge 1 ] && [ $# -le 2 ] && [ "${2---source}" = --source ] ||
-  { echo "usage: $0 OUT_DIR [--source]" >&2; exit 2; }
+if [ $# -lt 1 ] || [ $# -gt 2 ] || [ "${2---source}" != --source ]; then
+  echo "usage: $0 OUT_DIR [--source]" >&2
+  exit 2
+fi
 src=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "$1"
 out=$(cd "$1" && pwd)

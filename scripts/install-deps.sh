@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2034 # the groups below are read by name (declare -n)
 # Installs the Debian packages that a make target needs, by group:
 #   scripts/install-deps.sh GROUP...        (no group: play)
 # Each make target names the groups it needs; to add a package, add it to its group's list.
@@ -24,8 +25,9 @@ group_test=(
   desktop-file-utils appstream groff-base
   dpkg-dev file debhelper lintian
 )
-# make lint
-group_lint=(clang-format clang-tidy)
+# make lint: clang's format and checks, shellcheck over the scripts, and node for eslint (an npm
+# package, below) over the page's and its tests' JavaScript
+group_lint=(clang-format clang-tidy shellcheck nodejs)
 # A build with clang (CI), and make fuzz (libFuzzer and clang's sanitizers).
 group_clang=(clang libclang-rt-14-dev)
 group_fuzz=(clang libclang-rt-14-dev)
@@ -54,10 +56,10 @@ for group in "$@"; do
   unset -n list
 done
 
-# The browser tests' npm packages, as package-lock.json pins them, into node_modules; again
-# only when the lock file changed.
+# The browser tests' and eslint's npm packages, as package-lock.json pins them, into
+# node_modules; again only when the lock file changed.
 want_web=
-case " $* " in *" web "*) want_web=1 ;; esac
+case " $* " in *" web "* | *" lint "*) want_web=1 ;; esac
 # A node from elsewhere (NodeSource's) brings its own npm, and Debian's npm conflicts with it.
 if [ -n "$want_web" ] && ! command -v npm >/dev/null 2>&1; then packages+=(npm); fi
 npm_packages() {

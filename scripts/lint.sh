@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# clang-format (check only) and clang-tidy over the project's own sources.
+# make lint: clang-format (check only) and clang-tidy over the project's own C++, shellcheck
+# over its shell scripts, eslint over the page's and its browser tests' JavaScript.
 set -euo pipefail
 build=${1:-build}
 cd "$(dirname "$0")/.."
@@ -9,4 +10,11 @@ clang-format --dry-run --Werror "${files[@]}"
 mapfile -t units < <(git ls-files '*.cpp' | grep -Fxf <(sed -n 's|^ *"file": "'"$PWD"'/\(.*\)",\?$|\1|p' "$build/compile_commands.json"))
 [ ${#units[@]} -gt 0 ] || { echo "lint: $build/compile_commands.json names none of the sources" >&2; exit 1; }
 printf '%s\n' "${units[@]}" | xargs -P "${JOBS:-$(nproc)}" -n 4 clang-tidy -p "$build" --quiet --extra-arg=-Wno-unknown-warning-option 2>/dev/null
+
+mapfile -t scripts < <(git ls-files '*.sh' .ci/run)
+shellcheck "${scripts[@]}"
+
+[ -x node_modules/.bin/eslint ] ||
+  { echo "lint: eslint is missing: run scripts/install-deps.sh lint (npm ci)" >&2; exit 1; }
+node_modules/.bin/eslint --max-warnings 0 web tests/web eslint.config.js
 echo "lint: clean"

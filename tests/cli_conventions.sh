@@ -7,7 +7,7 @@ set -u
 quizpack=$1 planepic=$2 replay=$3
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-cd "$dir"
+cd "$dir" || exit 1
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 

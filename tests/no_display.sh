@@ -5,6 +5,8 @@
 set -uo pipefail
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
+# Only what it says on stderr is kept.
+# shellcheck disable=SC2069
 run() { (cd "$dir" && env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$@" 2>&1 >/dev/null); }
 
 err=$(run -u DISPLAY timeout 20 "$1")

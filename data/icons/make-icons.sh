@@ -23,7 +23,10 @@ convert "$work/region.png" "$work/mask.png" -alpha off -compose copy_opacity -co
 read -r w h <<SIZE
 $(identify -format '%w %h' "$work/book.png")
 SIZE
-[ "$w" -ge 100 ] && [ "$h" -ge 60 ] || { echo "$0: no book found in $title ($w x $h)" >&2; exit 1; }
+if [ "$w" -lt 100 ] || [ "$h" -lt 60 ]; then
+  echo "$0: no book found in $title ($w x $h)" >&2
+  exit 1
+fi
 
 # Sharp pixels first (four times over), then each size scaled down smoothly: a row of the
 # picture is 480/350 as tall as a column is wide.

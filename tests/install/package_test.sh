@@ -74,7 +74,9 @@ actual=$(listing "$tools_deb")
   e2e_fail "the tools' files differ: $(diff <(echo "$expected") <(echo "$actual"))"
 
 root=$e2e_tmp/root
-dpkg-deb -x "$game_deb" "$root" && dpkg-deb -x "$tools_deb" "$root" || e2e_fail "dpkg-deb -x failed"
+if ! dpkg-deb -x "$game_deb" "$root" || ! dpkg-deb -x "$tools_deb" "$root"; then
+  e2e_fail "dpkg-deb -x failed"
+fi
 # The installed metadata, as the desktop's tools check a whole tree (the desktop entry included).
 appstreamcli validate-tree --pedantic --no-net "$root" >"$e2e_tmp/appstream.log" 2>&1 ||
   e2e_fail "appstreamcli validate-tree: $(cat "$e2e_tmp/appstream.log")"

@@ -7,7 +7,7 @@ quizpack=$1
 replay=$2
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-cd "$dir"
+cd "$dir" || exit 1
 fail() { echo "FAIL: $*"; exit 1; }
 for plane in blue green red bright; do
   { printf '\xfd\x00\xa0\x00\x00\x60\x6d'; head -c 28000 /dev/zero; } > "$plane"
@@ -42,7 +42,8 @@ play() {
   rm -f screen*.txt
   for k in 2 3 4 5; do cp cat1.dat "cat$k.dat"; done
   "$replay" game.script > /dev/null 2> replay.err || fail "the game did not end: $(cat replay.err)"
-  [ "$(ls screen*.txt | wc -l)" -eq 450 ] || fail "not 450 questions captured"
+  local shots=(screen*.txt)
+  [ ${#shots[@]} -eq 450 ] || fail "not 450 questions captured"
   # Row 7 of each question screen is its question.
   for f in screen*.txt; do sed -n 7p "$f"; done > asked.txt
 }

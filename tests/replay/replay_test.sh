@@ -4,7 +4,7 @@ set -u
 replay=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-cd "$dir"
+cd "$dir" || exit 1
 for plane in blue green red bright; do
   { printf '\xfd\x00\xa0\x00\x00\x60\x6d'; head -c 28000 /dev/zero; } > "$plane"
 done
