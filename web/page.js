@@ -57,6 +57,11 @@
     titleShown: false,   // the title picture is up: own questions are still taken
     ownQuestions: [],
     errors: [],
+    // What the game waits for, as it describes it (src/platform/key_wait.h): kind (none, anyKey,
+    // choice, name, board), keys [{code, key, label}], targets [{row, column, rows, columns,
+    // label, keys}], selected, prompt, summary; waits counts the descriptions given.
+    wait: { kind: 'none', keys: [], targets: [], selected: -1, prompt: '', summary: '' },
+    waits: 0,
   };
   window.bibleQuiz = state;
 
@@ -143,8 +148,12 @@
   }
 
   function queueKey(e, up) {
+    queueEvent({ code: e.code, key: e.key, flags: keyFlags(e, up) });
+  }
+
+  function queueEvent(k) {
     if (state.status !== 'running' || keys.length >= MAX_QUEUED_KEYS) return;
-    keys.push({ code: e.code, key: e.key, flags: keyFlags(e, up) });
+    keys.push(k);
     state.keysQueued++;
     wakeUp();
   }
@@ -245,8 +254,49 @@
     sleepAudioLater(audioFreeAt - now);
   }
 
+  const NO_WAIT = { kind: 'none', keys: [], targets: [], selected: -1, prompt: '', summary: '' };
+  let offering = null;
+
+  function waitDescribed(wait) {
+    state.wait = wait;
+    state.waits++;
+    document.dispatchEvent(new CustomEvent('bible-quiz-wait', { detail: wait }));
+  }
+
+  // What the page's other parts (web/touch.js) use: the game's wait, keys pressed as the
+  // keyboard would press them, the elements, and whether the game has the keys.
+  window.bibleQuizPage = {
+    state,
+    stage,
+    canvas,
+    // A key as a keyboard event gives it: code (the key's place), key (what it types), held
+    // with Shift when shift is true.
+    press(code, key, shift = false) {
+      queueEvent({ code, key, flags: shift ? 2 : 0 });
+    },
+    leaveTitle: () => leaveTitle(),
+    startAudio: () => startAudio(),
+  };
+
   // What the game's side (src/hosts/web/web_host.cpp) calls.
   const pageApi = {
+    offerWait(kind, selected, prompt, summary) {
+      offering = { kind, selected, prompt, summary, keys: [], targets: [] };
+    },
+    offerKey(code, key, label) {
+      offering.keys.push({ code, key, label });
+    },
+    offerTarget(row, column, rows, columns, label) {
+      offering.targets.push({ row, column, rows, columns, label, keys: [] });
+    },
+    offerTargetKey(code, key) {
+      offering.targets[offering.targets.length - 1].keys.push({ code, key });
+    },
+    offerDone() {
+      const wait = offering;
+      offering = null;
+      waitDescribed(wait);
+    },
     fixedTime: fixedTimeOfDay(),
     takeKey() {
       const k = keys.shift();
@@ -293,6 +343,7 @@
       state.status = 'ended';
       state.keyWait = false;
       keys.length = 0;
+      waitDescribed(NO_WAIT);
       blank();
       access.reset();
       focusHint.hidden = true;

@@ -3,9 +3,12 @@
 // handlers that move it, take a cell's question or start a new round. Handlers only change the
 // game state and end the key wait; the gameboard loop does all the drawing.
 
+#include "platform/key_wait.h"
+
 namespace bq {
 
 struct Game;
+struct GameState;
 
 // Cell c (1-20): board row (c - 1) / 5 + 1 is the level, board column (c - 1) % 5 + 1 the
 // category. Its frame's top row and left column on the text screen:
@@ -25,7 +28,11 @@ void drawCursorBox(Game& game);
 // The blue single frame around previousCursorCell, which takes the double box away.
 void drawCellFrame(Game& game);
 
-// Cursor key handlers, with wrap-around within the row or column.
+// The cursor's moves, with wrap-around within the row or column.
+enum class CursorMove { up, left, right, down };
+int cellAfterMove(int cell, CursorMove move);
+
+// Cursor key handlers.
 void moveCursorUp(Game& game);
 void moveCursorLeft(Game& game);
 void moveCursorRight(Game& game);
@@ -35,7 +42,13 @@ void pickQuestion(Game& game);
 // F2, and the loop after the twentieth pick: all cells free, cursor on cell 1, round + 1.
 void startNewRound(Game& game);
 
+// Attaches the board's keys to their handlers: the cursor keys, F2, and Insert (or the keypad's
+// 0) for a pick.
+void defineBoardKeys(Game& game);
 // Switches the board keys on, shows the reminder line and waits until a handler ends the wait.
 void boardKeyWait(Game& game);
+// What the board's wait takes: its keys, and the twenty squares, each with the keys that bring
+// the box there (or take it, on the box's square).
+KeyWait boardWait(const GameState& state);
 
 }  // namespace bq

@@ -1,36 +1,88 @@
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "board/board.h"
 #include "platform/colors.h"
+#include "records/question_record.h"
 #include "state/game_context.h"
 #include "state/key_traps.h"
 
 namespace bq {
 
+int cellAfterMove(int cell, CursorMove move) {
+  switch (move) {
+    case CursorMove::up:
+      cell -= 5;
+      if (cell < 1) cell += 20;
+      break;
+    case CursorMove::left:
+      cell -= 1;
+      if (cell % 5 == 0) cell += 5;
+      break;
+    case CursorMove::right:
+      cell += 1;
+      if (cell % 5 == 1) cell -= 5;
+      break;
+    case CursorMove::down:
+      cell += 5;
+      if (cell > 20) cell -= 20;
+      break;
+  }
+  return cell;
+}
+
+namespace {
+
+void moveCursor(Game& g, CursorMove move) {
+  g.state.cursorCell = static_cast<std::int16_t>(cellAfterMove(g.state.cursorCell, move));
+  g.state.waitingForKey = 0;
+}
+
+constexpr std::array<std::pair<CursorMove, PcKey>, 4> kMoveKeys = {{
+    {CursorMove::up, PcKey::arrowUp},
+    {CursorMove::left, PcKey::arrowLeft},
+    {CursorMove::right, PcKey::arrowRight},
+    {CursorMove::down, PcKey::arrowDown},
+}};
+
+// The fewest cursor keys from the cursor's cell to each cell, found by the moves themselves.
+std::array<std::vector<PcKey>, kBoardCells + 1> waysFrom(int start) {
+  std::array<std::vector<PcKey>, kBoardCells + 1> way;
+  std::array<bool, kBoardCells + 1> reached{};
+  std::array<int, kBoardCells> queue{};
+  int head = 0;
+  int tail = 0;
+  queue[tail++] = start;
+  reached[start] = true;
+  while (head < tail) {
+    const int cell = queue[head++];
+    for (const auto& [move, key] : kMoveKeys) {
+      const int next = cellAfterMove(cell, move);
+      if (reached[next]) continue;
+      reached[next] = true;
+      way[next] = way[cell];
+      way[next].push_back(key);
+      queue[tail++] = next;
+    }
+  }
+  return way;
+}
+
+}  // namespace
+
 void moveCursorUp(Game& g) {
-  std::int16_t& c = g.state.cursorCell;
-  c -= 5;
-  if (c < 1) c += 20;
-  g.state.waitingForKey = 0;
+  moveCursor(g, CursorMove::up);
 }
-
 void moveCursorLeft(Game& g) {
-  std::int16_t& c = g.state.cursorCell;
-  c -= 1;
-  if (c % 5 == 0) c += 5;
-  g.state.waitingForKey = 0;
+  moveCursor(g, CursorMove::left);
 }
-
 void moveCursorRight(Game& g) {
-  std::int16_t& c = g.state.cursorCell;
-  c += 1;
-  if (c % 5 == 1) c -= 5;
-  g.state.waitingForKey = 0;
+  moveCursor(g, CursorMove::right);
 }
-
 void moveCursorDown(Game& g) {
-  std::int16_t& c = g.state.cursorCell;
-  c += 5;
-  if (c > 20) c -= 20;
-  g.state.waitingForKey = 0;
+  moveCursor(g, CursorMove::down);
 }
 
 void pickQuestion(Game& g) {
@@ -64,6 +116,42 @@ void startNewRound(Game& g) {
   g.con.setColor(color::kLightBlue, color::kBlack);
 }
 
+void defineBoardKeys(Game& g) {
+  Console& con = g.con;
+  con.setKeyHandler(trap::kNewRound, [&g] { startNewRound(g); });
+  con.setKeyHandler(trap::kUp, [&g] { moveCursorUp(g); });
+  con.setKeyHandler(trap::kLeft, [&g] { moveCursorLeft(g); });
+  con.setKeyHandler(trap::kRight, [&g] { moveCursorRight(g); });
+  con.setKeyHandler(trap::kDown, [&g] { moveCursorDown(g); });
+  con.defineUserKey(trap::kPick, 0, scan::kInsert);
+  con.setKeyHandler(trap::kPick, [&g] { pickQuestion(g); });
+}
+
+KeyWait boardWait(const GameState& s) {
+  KeyWait w;
+  w.kind = WaitKind::board;
+  w.keys = {{PcKey::arrowUp, "Up"},
+            {PcKey::arrowDown, "Down"},
+            {PcKey::arrowLeft, "Left"},
+            {PcKey::arrowRight, "Right"},
+            {PcKey::insert, "Take this question"},
+            {PcKey::f2, "New round"},
+            {PcKey::f10, "Quit"}};
+  w.selected = s.cursorCell - 1;
+  const auto ways = waysFrom(s.cursorCell);
+  for (int cell = 1; cell <= kBoardCells; ++cell) {
+    const int level = (cell - 1) / 5 + 1;
+    std::string label = std::string(categoryName((cell - 1) % 5 + 1)) + ", " +
+                        std::to_string(100 * level) + " points";
+    if (s.cellUsed[cell] == 1) label += ", taken";
+    w.targets.push_back(
+        {.area = {cellFrameRow(cell), cellFrameColumn(cell), 3, 5},
+         .label = std::move(label),
+         .keys = cell == s.cursorCell ? std::vector<PcKey>{PcKey::insert} : ways[cell]});
+  }
+  return w;
+}
+
 void boardKeyWait(Game& g) {
   Console& con = g.con;
   for (int t : {trap::kUp, trap::kLeft, trap::kRight, trap::kDown, trap::kNewRound, trap::kPick})
@@ -76,9 +164,11 @@ void boardKeyWait(Game& g) {
   con.printText("F2:  Get new round.       F10:  Quit");
   // Keys typed during the question or the journey board do not steer the board.
   con.discardTypedAhead(7);
-  con.waitWhile([&g] { return g.state.waitingForKey != 0; });
+  {
+    const OfferedWait offer = con.offerWait(boardWait(g.state));
+    con.waitWhile([&g] { return g.state.waitingForKey != 0; });
+  }
   for (int t : {trap::kUp, trap::kLeft, trap::kRight, trap::kDown, trap::kPick, trap::kNewRound})
     con.disableKeyTrap(t);
 }
-
 }  // namespace bq

@@ -10,9 +10,11 @@ namespace bq {
 
 void confirmQuit(Game& g) {
   Console& con = g.con;
+
   con.moveCursor(24, 1);
   con.setColor(color::kLightRed + color::kBlink);
   con.printText("Do you want to quit (y or n)?           ");
+  const OfferedWait offer = con.offerWait(choiceWait({{PcKey::keyY, "Yes"}, {PcKey::keyN, "No"}}));
   con.discardTypedAhead(10);
   con.waitUntilKeyWaiting();
   const Key answer = con.readKey();

@@ -12,13 +12,7 @@ void runGameboardGame(Game& g) {
   Console& con = g.con;
   GameState& s = g.state;
   con.setKeyHandler(trap::kQuit, [&g] { confirmQuit(g); });
-  con.setKeyHandler(trap::kNewRound, [&g] { startNewRound(g); });
-  con.setKeyHandler(trap::kUp, [&g] { moveCursorUp(g); });
-  con.setKeyHandler(trap::kLeft, [&g] { moveCursorLeft(g); });
-  con.setKeyHandler(trap::kRight, [&g] { moveCursorRight(g); });
-  con.setKeyHandler(trap::kDown, [&g] { moveCursorDown(g); });
-  con.defineUserKey(trap::kPick, 0, scan::kInsert);
-  con.setKeyHandler(trap::kPick, [&g] { pickQuestion(g); });
+  defineBoardKeys(g);
   con.enableKeyTrap(trap::kQuit);
   for (;;) {
     drawBoardScreen(g);

@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 
 #include "game/game.h"
@@ -13,7 +14,22 @@ int keyValue(Key key) {
   return key.digit() < 0 ? 0 : key.digit();
 }
 
-std::string askName(Console& con, const char* prompt) {
+KeyWait playerCountWait() {
+  return choiceWait(
+      {{PcKey::digit1, "1 player"}, {PcKey::digit2, "2 players"}, {PcKey::digit3, "3 players"}});
+}
+
+// The name's line: typed keys, ended with Enter.
+KeyWait nameWait(std::string whose) {
+  KeyWait w;
+  w.kind = WaitKind::name;
+  w.keys = {{PcKey::enter, "Done"}};
+  w.prompt = std::move(whose) + " first name";
+  return w;
+}
+
+std::string askName(Console& con, const char* prompt, const char* whose) {
+  const OfferedWait offer = con.offerWait(nameWait(whose));
   for (;;) {
     std::string name = con.readLine(prompt);
     if (!name.empty()) return name;
@@ -28,6 +44,7 @@ void registerPlayers(Game& g) {
   GameState& s = g.state;
   con.setColor(color::kLightRed, color::kBlack);
   con.clearScreen();
+  std::optional<OfferedWait> offer(std::in_place, con, playerCountWait());
   for (;;) {
     con.moveCursor(12, 23);
     con.printText("How many players are there (1-3)?", true);
@@ -40,8 +57,10 @@ void registerPlayers(Game& g) {
     con.printText("Please press 1,2, or 3.", true);
     con.beep();
   }
+  offer.reset();
 
   con.clearScreen();
+  offer.emplace(con, nameWait("Player one's"));
   // Player one's prompt comes back on row 12 after an empty line; the others' on the next row.
   for (;;) {
     con.moveCursor(12, 1);
@@ -49,15 +68,16 @@ void registerPlayers(Game& g) {
     if (!s.players[1].name.empty()) break;
     con.beep();
   }
+  offer.reset();
   if (s.playerCount >= 2) {
     con.clearScreen();
     con.moveCursor(12, 1);
-    s.players[2].name = askName(con, "Player two:  what is your first name? ");
+    s.players[2].name = askName(con, "Player two:  what is your first name? ", "Player two's");
   }
   if (s.playerCount == 3) {
     con.clearScreen();
     con.moveCursor(12, 1);
-    s.players[3].name = askName(con, "Player three:  what is your first name? ");
+    s.players[3].name = askName(con, "Player three:  what is your first name? ", "Player three's");
   }
   for (int p = 1; p <= kMaxPlayers; ++p) {
     if (s.players[p].name.size() > kNameLength) s.players[p].name.resize(kNameLength);
@@ -107,6 +127,8 @@ void chooseGameType(Game& g) {
     con.printText(line, true);
   }
   con.setColor(color::kLightBlue, color::kBlack);
+  const OfferedWait offer = con.offerWait(
+      choiceWait({{PcKey::digit1, "Gameboard game"}, {PcKey::digit2, "Automatic game"}}));
   for (;;) {
     con.waitUntilKeyWaiting();
     s.gameType = static_cast<GameType>(keyValue(con.readKey()));

@@ -40,7 +40,10 @@ void showTitle(Game& g) {
   con.delaySeconds(1);
   con.moveCursor(23, 30);
   con.printText("Press any key to continue.", true);
-  con.waitForKey();
+  {
+    const OfferedWait offer = con.offerWait(anyKeyWait("Continue"));
+    con.waitForKey();
+  }
   s.players[1].rightCount = 0;
   gfx.setScreenMode(ScreenMode::text);
   con.seedRandom(con.timerSeconds());

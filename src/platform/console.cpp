@@ -190,6 +190,21 @@ std::string Console::readLine(std::string_view prompt) {
   }
 }
 
+OfferedWait::OfferedWait(Console& console, KeyWait wait) : console_(console) {
+  console_.offered_.push_back(std::move(wait));
+  console_.host_.waitOffered(console_.offered_.back());
+}
+
+OfferedWait::~OfferedWait() {
+  console_.offered_.pop_back();
+  console_.host_.waitOffered(console_.offeredWait());
+}
+
+const KeyWait& Console::offeredWait() const {
+  static const KeyWait kNothing;
+  return offered_.empty() ? kNothing : offered_.back();
+}
+
 void Console::setKeyHandler(int trap, Keyboard::Handler handler) {
   keyboard_.setHandler(trap, std::move(handler));
 }

@@ -17,6 +17,7 @@
 #include "files/input_file.h"
 #include "platform/display.h"
 #include "platform/host.h"
+#include "platform/key_wait.h"
 #include "platform/keyboard.h"
 
 namespace bq {
@@ -45,6 +46,22 @@ struct Key {
   char lower() const;
   // The digit key's value, -1 for any other key.
   int digit() const { return ch >= '0' && ch <= '9' ? ch - '0' : -1; }
+};
+
+class Console;
+
+// A key wait's description offered to the host for as long as this lives; the one offered
+// before it comes back when it ends, so a prompt over a screen (the quit question) hands the
+// screen's wait back when it is answered.
+class OfferedWait {
+ public:
+  OfferedWait(Console& console, KeyWait wait);
+  ~OfferedWait();
+  OfferedWait(const OfferedWait&) = delete;
+  OfferedWait& operator=(const OfferedWait&) = delete;
+
+ private:
+  Console& console_;
 };
 
 class Console {
@@ -82,10 +99,15 @@ class Console {
   void discardTypedAhead(int count);
   void waitWhile(const std::function<bool()>& condition);
 
+  // What the game waits for, told to the host (see OfferedWait); kind none when nothing is.
+  [[nodiscard]] OfferedWait offerWait(KeyWait wait) { return OfferedWait(*this, std::move(wait)); }
+  const KeyWait& offeredWait() const;
+
   // Key traps.
   void setKeyHandler(int trap, Keyboard::Handler handler);
   void enableKeyTrap(int trap);
   void disableKeyTrap(int trap);
+  bool keyTrapEnabled(int trap) const { return keyboard_.trapEnabled(trap); }
   void defineUserKey(int trap, std::uint8_t shifts, std::uint8_t scanCode);
   // Takes in waiting input and runs the handlers of trapped keys that were pressed.
   void checkPoint();
@@ -121,6 +143,7 @@ class Console {
     std::vector<std::uint8_t> buffer;
   };
 
+  friend class OfferedWait;
   void newLine();
   void putChar(std::uint8_t ch);
   void idle();
@@ -133,6 +156,7 @@ class Console {
   std::uint8_t attr_ = 0x07;
   std::mt19937_64 random_{0};
   std::map<int, RecordFile> files_;
+  std::vector<KeyWait> offered_;  // the innermost last
 };
 
 }  // namespace bq

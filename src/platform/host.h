@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/key_wait.h"
 #include "platform/pc_facts.h"
 
 namespace bq {
@@ -32,6 +33,10 @@ class Host {
 
   // Starts the PC speaker's tone (kBeepHz for kBeepSeconds) and returns at once.
   virtual void beep() = 0;
+
+  // What the game now waits for (kind none: nothing), each time it changes; a host may offer
+  // it to the player as buttons and taps. The game's wait itself goes on as ever.
+  virtual void waitOffered(const KeyWait& wait) { (void)wait; }
 };
 
 }  // namespace bq

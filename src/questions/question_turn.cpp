@@ -1,5 +1,6 @@
 #include "questions/question_turn.h"
 
+#include <array>
 #include <numbers>
 #include <string>
 
@@ -15,6 +16,12 @@ namespace bq {
 
 namespace {
 
+// Where the answers stand: "a)" to "d)" at the label column, their texts of 30 columns after.
+constexpr std::array<int, 4> kAnswerRows = {12, 14, 16, 18};
+constexpr int kAnswerLabelColumn = 12;
+constexpr int kAnswerTextColumn = 15;
+constexpr int kAnswerEndColumn = kAnswerTextColumn + 29;
+
 RandomUnit randomOf(Console& con) {
   return [&con] { return con.randomUnit(); };
 }
@@ -28,9 +35,12 @@ void depletionNotice(Game& g) {
   con.printText(" at difficulty level ");
   con.printNumber(g.state.difficultyIndex + 1, true);
   con.printText("Game must end", true);
-  // No check point here: F10 pressed at the notice is handled within the final results.
-  con.waitUntilKeyWaitingWithoutCheckPoints();
-  con.readKey();
+  {
+    const OfferedWait offer = con.offerWait(anyKeyWait("Continue"));
+    // No check point here: F10 pressed at the notice is handled within the final results.
+    con.waitUntilKeyWaitingWithoutCheckPoints();
+    con.readKey();
+  }
   showResults(g);
 }
 
@@ -73,12 +83,12 @@ void drawQuestionScreen(Game& g) {
   con.printText(rule, true);
   const std::string* answers[] = {&q.answerA, &q.answerB, &q.answerC, &q.answerD};
   for (int i = 0; i < 4; ++i) {
-    const int row = 12 + 2 * i;
+    const int row = kAnswerRows[i];
     con.setColor(color::kLightBlue, color::kBlack);
-    con.moveCursor(row, 12);
+    con.moveCursor(row, kAnswerLabelColumn);
     con.printText(std::string{static_cast<char>('a' + i), ')'});
     con.setColor(color::kLightRed, color::kBlack);
-    con.moveCursor(row, 15);
+    con.moveCursor(row, kAnswerTextColumn);
     con.printText(*answers[i], true);
   }
   con.setColor(color::kLightCyan, color::kBlack);
@@ -89,9 +99,32 @@ void drawQuestionScreen(Game& g) {
   con.printText("F10:  Quit");
 }
 
+std::string trimmed(const std::string& text) {
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// The four answers, each by its letter's key or a tap on its line; F10 is on all the turn.
+KeyWait answerWait(const QuestionRecord& q) {
+  KeyWait w;
+  w.kind = WaitKind::choice;
+  const std::string* answers[] = {&q.answerA, &q.answerB, &q.answerC, &q.answerD};
+  for (int i = 0; i < 4; ++i) {
+    const auto key = static_cast<PcKey>(static_cast<int>(PcKey::keyA) + i);
+    const std::string letter(1, static_cast<char>('a' + i));
+    w.keys.push_back({key, letter});
+    w.targets.push_back(
+        {.area = {kAnswerRows[i], kAnswerLabelColumn, 1, kAnswerEndColumn - kAnswerLabelColumn + 1},
+         .label = letter + ") " + trimmed(*answers[i]),
+         .keys = {key}});
+  }
+  w.keys.push_back({PcKey::f10, "Quit"});
+  return w;
+}
+
 // Takes the answer key; returns the chosen letter.
 char takeAnswer(Game& g) {
   Console& con = g.con;
+  const OfferedWait offer = con.offerWait(answerWait(g.state.currentQuestion));
   con.discardTypedAhead(10);
   for (;;) {
     const char k = con.waitForKey().lower();
@@ -116,7 +149,7 @@ void showFeedback(Game& g, char chosen, bool right) {
   const std::string* answers[] = {&q.answerA, &q.answerB, &q.answerC, &q.answerD};
   if (correct >= 'a' && correct <= 'd') {
     const int i = correct - 'a';
-    con.moveCursor(12 + 2 * i, 15);
+    con.moveCursor(kAnswerRows[i], kAnswerTextColumn);
     con.printText(*answers[i], true);
   }
   con.checkPoint();
@@ -133,6 +166,9 @@ void showFeedback(Game& g, char chosen, bool right) {
   con.checkPoint();
   con.moveCursor(24, 27);
   con.printText("Press any key to continue.");
+  KeyWait next = anyKeyWait("Continue");
+  next.keys.push_back({PcKey::f10, "Quit"});
+  const OfferedWait offer = con.offerWait(std::move(next));
   con.waitUntilKeyWaiting();
   con.readKey();
 }

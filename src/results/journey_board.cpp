@@ -186,8 +186,11 @@ void showJourneyBoard(Game& g) {
   con.delaySeconds(2);
   con.moveCursor(25, 33);
   con.printText("Press any key.");
-  con.waitUntilKeyWaiting();
-  con.readKey();
+  {
+    const OfferedWait offer = con.offerWait(anyKeyWait("Continue"));
+    con.waitUntilKeyWaiting();
+    con.readKey();
+  }
   gfx.setScreenMode(ScreenMode::text);
   con.enableKeyTrap(trap::kQuit);
 }

@@ -61,6 +61,11 @@ void bandValues(Game& g, int player, int row) {
   con.printText(std::string(static_cast<std::size_t>(blocks), '\xDB'), true);
 }
 
+void waitForTheLastKey(Console& con) {
+  const OfferedWait offer = con.offerWait(anyKeyWait("End"));
+  con.waitUntilKeyWaiting();
+}
+
 [[noreturn]] void scoreboard(Game& g) {
   Console& con = g.con;
   const GameState& s = g.state;
@@ -96,7 +101,7 @@ void bandValues(Game& g, int player, int row) {
   con.hideKeyLabels();
   con.closeAllFiles();
   con.setColor(color::kLightGrey, color::kBlack);
-  con.waitUntilKeyWaiting();
+  waitForTheLastKey(con);
   con.clearScreen();
   con.endProgram();
 }
@@ -126,7 +131,7 @@ void bandValues(Game& g, int player, int row) {
   con.printText("Press any key to end.", true);
   con.hideKeyLabels();
   con.setColor(color::kLightGrey, color::kBlack);
-  con.waitUntilKeyWaiting();
+  waitForTheLastKey(con);
   con.closeAllFiles();
   con.clearScreen();
   con.endProgram();

@@ -87,6 +87,7 @@ void ScriptedHost::press(const std::string& name) {
 void ScriptedHost::execute(const ScriptStep& step) {
   switch (step.kind) {
     case ScriptStep::Kind::key:
+      offeredAtKeys_.push_back(offered_);
       press(step.keys.front());
       break;
     case ScriptStep::Kind::buffer:

@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "hosts/scripted/script.h"
 #include "platform/host.h"
@@ -28,6 +29,12 @@ class ScriptedHost : public Host {
   void pollEvents() override;
   void waitEvent(std::optional<std::uint64_t> untilTick) override;
   void beep() override { ++beeps_; }
+  void waitOffered(const KeyWait& wait) override { offered_ = wait; }
+
+  // What the game waits for now, and what it waited for at each key step of the script so far
+  // (each key a `type` step types is one), so tests can see what a host would have offered.
+  const KeyWait& offered() const { return offered_; }
+  const std::vector<KeyWait>& offeredAtKeys() const { return offeredAtKeys_; }
 
   int beeps() const { return beeps_; }
   double seconds() const { return static_cast<double>(nowUs_) / 1e6; }
@@ -50,6 +57,8 @@ class ScriptedHost : public Host {
   bool runNextAtOnce_ = false;
   bool keysHandedOver_ = false;
   int beeps_ = 0;
+  KeyWait offered_;
+  std::vector<KeyWait> offeredAtKeys_;
 };
 
 }  // namespace bq

@@ -15,6 +15,7 @@
 #include "platform/keyboard.h"
 #include "platform/pc_facts.h"
 #include "platform/screen_text.h"
+#include "records/cp437.h"
 
 // The page's side (web/page.js) is reached through Module.page.
 
@@ -53,6 +54,21 @@ EM_JS(void, pageBeep, (int hz, double seconds), { Module.page.beep(hz, seconds);
 EM_JS(void, pageScreenText, (const char* text), { Module.page.screenText(UTF8ToString(text)); });
 // The page's high-contrast choice.
 EM_JS(int, pageHighContrast, (), { return Module.page.highContrast() ? 1 : 0; });
+// What the game waits for, told piece by piece: the wait, each key it takes, each place on the
+// screen that stands for a choice and the keys of that place, then the end of it. Keys go as
+// a DOM event's code and key, so the page presses them as the keyboard would.
+EM_JS(void, pageOfferWait,
+      (const char* kind, int selected, const char* prompt, const char* summary), {
+        Module.page.offerWait(UTF8ToString(kind), selected, UTF8ToString(prompt),
+                              UTF8ToString(summary));
+      });
+EM_JS(void, pageOfferKey, (const char* code, const char* key, const char* label),
+      { Module.page.offerKey(UTF8ToString(code), UTF8ToString(key), UTF8ToString(label)); });
+EM_JS(void, pageOfferTarget, (int row, int column, int rows, int columns, const char* label),
+      { Module.page.offerTarget(row, column, rows, columns, UTF8ToString(label)); });
+EM_JS(void, pageOfferTargetKey, (const char* code, const char* key),
+      { Module.page.offerTargetKey(UTF8ToString(code), UTF8ToString(key)); });
+EM_JS(void, pageOfferDone, (), { Module.page.offerDone(); });
 // Sleeps until a key event, a change of the page's visibility, or ms milliseconds (never when
 // negative). forKey tells the page that the game waits for a key with nothing else to do.
 EM_ASYNC_JS(void, pageWait, (double ms, int forKey), { await Module.page.wait(ms, forKey != 0); });
@@ -76,6 +92,29 @@ constexpr int kAltGraph = 16;
 constexpr int kCapsLock = 32;
 constexpr int kNumLock = 64;
 }  // namespace flag
+
+const char* kindName(WaitKind kind) {
+  switch (kind) {
+    case WaitKind::anyKey:
+      return "anyKey";
+    case WaitKind::choice:
+      return "choice";
+    case WaitKind::name:
+      return "name";
+    case WaitKind::board:
+      return "board";
+    case WaitKind::none:
+      break;
+  }
+  return "none";
+}
+
+// The DOM event's key of a PC key pressed alone: what a typing key types, else its code.
+std::string domKeyOf(PcKey key) {
+  if (!isTypingKey(key)) return std::string(pcKeyInfo(key).code);
+  const KeyPress k = translateKey(key, 0);
+  return cp437ToUtf8(std::string(1, static_cast<char>(k.ch)));
+}
 
 }  // namespace
 
@@ -304,6 +343,22 @@ void WebHost::waitEvent(std::optional<std::uint64_t> untilTick) {
 
 void WebHost::beep() {
   pageBeep(kBeepHz, kBeepSeconds);
+}
+
+void WebHost::waitOffered(const KeyWait& wait) {
+  pageOfferWait(kindName(wait.kind), wait.selected, cp437ToUtf8(wait.prompt).c_str(),
+                cp437ToUtf8(wait.summary).c_str());
+  for (const WaitKey& k : wait.keys) {
+    pageOfferKey(std::string(pcKeyInfo(k.key).code).c_str(), domKeyOf(k.key).c_str(),
+                 cp437ToUtf8(k.label).c_str());
+  }
+  for (const WaitTarget& t : wait.targets) {
+    pageOfferTarget(t.area.row, t.area.column, t.area.rows, t.area.columns,
+                    cp437ToUtf8(t.label).c_str());
+    for (PcKey k : t.keys)
+      pageOfferTargetKey(std::string(pcKeyInfo(k).code).c_str(), domKeyOf(k).c_str());
+  }
+  pageOfferDone();
 }
 
 }  // namespace bq

@@ -27,6 +27,7 @@ class WebHost : public Host {
   void pollEvents() override;
   void waitEvent(std::optional<std::uint64_t> untilTick) override;
   void beep() override;
+  void waitOffered(const KeyWait& wait) override;
 
  private:
   struct Impl;
