@@ -79,12 +79,10 @@ int dump(const std::string& path, std::ostream& out, std::ostream& err) {
   }
   if (!bank.fromDat) report.error(path, 0, "file", "is not a .dat file");
   if (report.errors() == 0) {
-    out << "level,question,a,b,c,d,answer,reference\n";
+    out << kCsvHeader << '\n';
     for (const Question& q : bank.questions) {
       if (q.repeatOf != 0) continue;
-      out << q.level << ',' << csvField(q.question);
-      for (const auto& a : q.answers) out << ',' << csvField(a);
-      out << ',' << csvField(q.letter) << ',' << csvField(q.reference) << '\n';
+      out << csvRow(std::to_string(q.level), q.question, q.answers, q.letter, q.reference);
     }
   }
   report.printWithCounts(err);

@@ -8,6 +8,7 @@
 #include "csv_source.h"
 #include "encoding.h"
 #include "files/input_file.h"
+#include "text.h"
 
 namespace quizpack {
 
@@ -28,16 +29,8 @@ struct RawRow {
   std::array<std::string, kFieldCount> fields;
 };
 
-std::string trimmed(std::string_view s, std::string_view blanks = " \t") {
-  const auto first = s.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  return std::string(s.substr(first, s.find_last_not_of(blanks) - first + 1));
-}
-
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+using text::lower;
+using text::trimmed;
 
 class Checker {
  public:
@@ -306,8 +299,6 @@ void markRepeats(Bank& bank) {
   }
 }
 
-constexpr std::string_view kHeaderLine = "level,question,a,b,c,d,answer,reference";
-
 // Spreadsheets end every row with a separator when a column past the last was ever touched,
 // and save rows of empty cells where rows were cleared.
 void dropEmptyTail(std::vector<SourceField>& fields, std::size_t keep) {
@@ -381,7 +372,7 @@ class Loader {
         for (const auto& f : rows[0].fields) found += (found.empty() ? "" : ",") + f.text;
       }
       report_.error(file_, rows.empty() ? 1 : rows[0].line, "header",
-                    "the first line must be " + std::string(kHeaderLine) +
+                    "the first line must be " + std::string(kCsvHeader) +
                         (rows.empty() ? std::string(" (the file holds no rows)")
                                       : " (separated by commas, semicolons or tabs, with "
                                         "category first for a file of several categories), "
@@ -416,7 +407,7 @@ class Loader {
         checker.error(row.line, "row",
                       "has " + std::to_string(row.fields.size()) + " fields, not the " +
                           std::to_string(kFieldCount + first) + " of " +
-                          (*kind ? "category," : "") + std::string(kHeaderLine));
+                          (*kind ? "category," : "") + std::string(kCsvHeader));
         continue;
       }
       RawRow raw;

@@ -158,6 +158,14 @@ std::string csvField(const std::string& s) {
   return out + "\"";
 }
 
+std::string csvRow(std::string_view level, const std::string& question,
+                   const std::array<std::string, 4>& answers, std::string_view answer,
+                   const std::string& reference) {
+  std::string out = csvField(std::string(level)) + ',' + csvField(question);
+  for (const auto& a : answers) out += ',' + csvField(a);
+  return out + ',' + csvField(std::string(answer)) + ',' + csvField(reference) + '\n';
+}
+
 int CsvSource::lineAt(std::size_t offset) const {
   const auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
   return static_cast<int>(it - lineStarts_.begin());

@@ -2,6 +2,7 @@
 // A CSV file read as spreadsheets write it, keeping where every byte of every field came from,
 // so that a message can name the line and column an author sees in an editor.
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -54,5 +55,12 @@ char detectSeparator(std::string_view data);
 // A field as a CSV file writes it: as it stands where that reads back the same, otherwise in
 // quotes with each quote doubled.
 std::string csvField(const std::string& s);
+
+// The first line of a question source: the names of its eight fields.
+inline constexpr std::string_view kCsvHeader = "level,question,a,b,c,d,answer,reference";
+// One question's line of a source, each field as csvField writes it.
+std::string csvRow(std::string_view level, const std::string& question,
+                   const std::array<std::string, 4>& answers, std::string_view answer,
+                   const std::string& reference);
 
 }  // namespace quizpack

@@ -11,6 +11,7 @@
 #include "files/input_file.h"
 #include "records/cp437.h"
 #include "records/question_record.h"
+#include "text.h"
 
 namespace quizpack {
 
@@ -44,15 +45,11 @@ std::vector<Line> linesOf(std::string_view text) {
 
 constexpr std::string_view kBlanks = " \t\r\n";
 
-std::string trimmed(std::string_view s) {
-  const auto first = s.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  return std::string(s.substr(first, s.find_last_not_of(kBlanks) - first + 1));
-}
+using text::lower;
 
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
+// A piece of a GIFT or Aiken file loses the line ends around it as well as the blanks.
+std::string trimmed(std::string_view s) {
+  return text::trimmed(s, kBlanks);
 }
 
 // Why a text cannot stand in a field of the given width, or nothing when it can.
@@ -620,12 +617,10 @@ ImportFormat guessFormat(std::string_view text) {
 }
 
 std::string csvOf(const std::vector<ImportedQuestion>& questions) {
-  std::string out = "level,question,a,b,c,d,answer,reference\n";
+  std::string out = std::string(kCsvHeader) + '\n';
   for (const ImportedQuestion& q : questions) {
-    out +=
-        (q.level == 0 ? std::string("any") : std::to_string(q.level)) + ',' + csvField(q.question);
-    for (const auto& a : q.answers) out += ',' + csvField(a);
-    out += std::string(",") + kLetters[q.right] + ',' + csvField(q.reference) + '\n';
+    out += csvRow(q.level == 0 ? std::string("any") : std::to_string(q.level), q.question,
+                  q.answers, std::string_view(&kLetters[q.right], 1), q.reference);
   }
   return out;
 }
