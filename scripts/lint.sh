@@ -11,6 +11,8 @@ mapfile -t units < <(git ls-files '*.cpp' | grep -Fxf <(sed -n 's|^ *"file": "'"
 [ ${#units[@]} -gt 0 ] || { echo "lint: $build/compile_commands.json names none of the sources" >&2; exit 1; }
 printf '%s\n' "${units[@]}" | xargs -P "${JOBS:-$(nproc)}" -n 4 clang-tidy -p "$build" --quiet --extra-arg=-Wno-unknown-warning-option 2>/dev/null
 
+./scripts/include-graph.sh >/dev/null
+
 mapfile -t scripts < <(git ls-files '*.sh' .ci/run)
 shellcheck "${scripts[@]}"
 
