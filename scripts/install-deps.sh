@@ -69,7 +69,12 @@ npm_packages() {
   stamp=$root/node_modules/.bq-package-lock.json
   cmp -s "$root/package-lock.json" "$stamp" 2>/dev/null && return 0
   echo "install-deps: installing the browser tests' npm packages (package-lock.json)"
-  (cd "$root" && npm ci --no-audit --no-fund --loglevel=error)
+  rm -f "$stamp"
+  # Without them only the browser tests cannot run: they say so and are skipped, the rest goes on.
+  if ! (cd "$root" && npm ci --no-audit --no-fund --loglevel=error); then
+    echo "install-deps: npm ci failed: the browser tests are skipped until it succeeds" >&2
+    return 0
+  fi
   cp "$root/package-lock.json" "$stamp"
 }
 

@@ -24,45 +24,164 @@ export function tempDir(prefix) {
   return fs.mkdtempSync(path.join(os.tmpdir(), prefix));
 }
 
-// The site served by the project's own server, as `make serve-web` serves it.
-export async function serve(siteDir) {
-  const server = spawn('python3', [path.join(sourceDir, 'web/serve.py'), siteDir, '0', '--quiet'],
-    { stdio: ['ignore', 'pipe', 'inherit'] });
+// Whatever a run has started (servers, Chromium), stopped in the reverse order however it ends:
+// at the end of runCase, on a signal, and, should the process die at once, by the processes
+// themselves (the server ends when its stdin closes, Chromium when its DevTools pipe does).
+const running = new Set();
+const children = new Set();
+process.on('exit', () => {
+  for (const child of children) child.kill('SIGKILL');
+});
+
+async function stopAll() {
+  for (const stop of [...running].reverse()) {
+    running.delete(stop);
+    await stop().catch(() => {});
+  }
+}
+
+// Why a case cannot run here: the case is skipped (ctest's skip status), not failed.
+export class Skip extends Error {}
+export const SKIP_STATUS = 77;
+
+// Runs one case with whatever it starts stopped afterwards; a Skip ends it with the skip status
+// and its reason, any other error fails it.
+export async function runCase(body) {
+  const onSignal = (signal) => {
+    stopAll().finally(() => process.exit(128 + os.constants.signals[signal]));
+  };
+  const signals = ['SIGINT', 'SIGTERM', 'SIGHUP'];
+  for (const s of signals) process.once(s, onSignal);
+  try {
+    await body();
+  } catch (err) {
+    if (!(err instanceof Skip)) throw err;
+    process.stdout.write(`skipped: ${err.message}\n`);
+    process.exitCode = SKIP_STATUS;
+  } finally {
+    await stopAll();
+    for (const s of signals) process.off(s, onSignal);
+  }
+}
+
+// Ends a child process: given graceMs to end by itself, then asked, then killed if it does not
+// go within a second.
+function endProcess(child, graceMs = 0) {
+  children.delete(child);
+  if (child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
+  const ended = new Promise((resolve) => child.once('exit', resolve));
+  const ask = setTimeout(() => child.kill('SIGTERM'), graceMs);
+  const hard = setTimeout(() => child.kill('SIGKILL'), graceMs + 1000);
+  return ended.finally(() => {
+    clearTimeout(ask);
+    clearTimeout(hard);
+  });
+}
+
+// The site served by the project's own server, as `make serve-web` serves it (with the caching
+// headers a test asks for: see web/serve.py).
+export async function serve(siteDir, { cache } = {}) {
+  const args = [path.join(sourceDir, 'web/serve.py'), siteDir, '0', '--quiet', '--until-stdin-closes'];
+  if (cache) args.push(`--cache=${cache}`);
+  const server = spawn('python3', args, { stdio: ['pipe', 'pipe', 'inherit'] });
+  const stop = () => endProcess(server);
+  running.add(stop);
+  children.add(server);
   const lines = readline.createInterface({ input: server.stdout });
   const url = await new Promise((resolve, reject) => {
     lines.once('line', resolve);
+    server.once('error', reject);
     server.once('exit', (code) => reject(new Error(`the server ended (${code})`)));
   });
   return {
     url,
-    stop() {
-      if (server.exitCode !== null || server.signalCode !== null) return Promise.resolve();
-      const ended = new Promise((resolve) => server.once('exit', resolve));
-      server.kill();
-      return ended;
+    async stop() {
+      running.delete(stop);
+      await stop();
     },
   };
 }
 
+// How long Chromium may take to start before the tests give up on it.
+const LAUNCH_TIMEOUT_MS = 15000;
+
+// DevTools over the pipe Chromium reads on fd 3 and writes on fd 4, messages ended by NUL: the
+// browser ends by itself when the pipe closes, whatever becomes of this process.
+class PipeTransport {
+  constructor(toBrowser, fromBrowser) {
+    this.toBrowser = toBrowser;
+    let pending = '';
+    fromBrowser.setEncoding('utf8');
+    fromBrowser.on('data', (chunk) => {
+      const messages = (pending + chunk).split('\0');
+      pending = messages.pop();
+      for (const m of messages) this.onmessage?.(m);
+    });
+    fromBrowser.on('close', () => this.onclose?.());
+    fromBrowser.on('error', () => {});
+    toBrowser.on('error', () => {});
+  }
+
+  send(message) {
+    this.toBrowser.write(`${message}\0`);
+  }
+
+  close() {
+    this.toBrowser.end();
+  }
+}
+
 // Chromium with nothing of its own going on: no network of its own, no first-run pages, a
-// profile of its own that is thrown away after.
+// profile of its own that is thrown away after. One that ends or does not answer within
+// seconds makes a Skip, with what it said.
 export async function launch({ viewport = { width: 1024, height: 800 } } = {}) {
   const profile = tempDir('bq-chromium-');
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    `--user-data-dir=${profile}`, `--window-size=${viewport.width},${viewport.height}`];
+    `--user-data-dir=${profile}`, `--window-size=${viewport.width},${viewport.height}`,
+    '--remote-debugging-pipe'];
   // A container's small /dev/shm would crash the renderer; /tmp serves as well.
   args.push('--disable-dev-shm-usage');
   // Chromium's sandbox cannot start as root.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({
-    executablePath: chromiumPath(), headless: false, args, defaultViewport: viewport,
+  args.push('about:blank');
+  const child = spawn(chromiumPath(), args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+  children.add(child);
+  let said = '';
+  child.stderr.on('data', (d) => { said = (said + d).slice(-4000); });
+  const close = async (browser) => {
+    if (browser) await Promise.race([browser.close(), new Promise((r) => setTimeout(r, 5000))]).catch(() => {});
+    await endProcess(child, browser ? 5000 : 0);
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  let timer;
+  const ended = new Promise((_, reject) => {
+    child.once('error', reject);
+    child.once('exit', (code, signal) => reject(new Error(`it ended (${signal || `status ${code}`})`)));
   });
+  ended.catch(() => {});
+  const late = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`no answer within ${LAUNCH_TIMEOUT_MS / 1000} s`)),
+      LAUNCH_TIMEOUT_MS);
+  });
+  let browser;
+  try {
+    const transport = new PipeTransport(child.stdio[3], child.stdio[4]);
+    browser = await Promise.race([puppeteer.connect({ transport, defaultViewport: viewport }), ended, late]);
+  } catch (err) {
+    await close(null);
+    const last = said.trim().split('\n').pop();
+    throw new Skip(`Chromium (${chromiumPath()}) cannot start: ${err.message}${last ? `: ${last}` : ''}`);
+  } finally {
+    clearTimeout(timer);
+  }
+  const stop = () => close(browser);
+  running.add(stop);
   return {
     browser,
     async close() {
-      await browser.close();
-      fs.rmSync(profile, { recursive: true, force: true });
+      running.delete(stop);
+      await stop();
     },
   };
 }

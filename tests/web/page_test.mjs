@@ -11,7 +11,7 @@ import { parseArgs } from 'node:util';
 
 import {
   HEIGHT, WIDTH, captureScreen, dispatchKey, firstDifference, launch, openGame, pressKey, readPng,
-  replay, serve, sha256, untilKeyWait, writePng,
+  replay, runCase, serve, sha256, untilKeyWait, writePng,
 } from './browser.mjs';
 
 const { positionals, values: opt } = parseArgs({
@@ -326,12 +326,9 @@ if (!cases[name]) {
   console.error(`page_test: no case ${name}; the cases: ${Object.keys(cases).join(', ')}`);
   process.exit(2);
 }
-const server = await serve(opt.site);
-const chromium = await launch();
-try {
+await runCase(async () => {
+  const server = await serve(opt.site);
+  const chromium = await launch();
   await cases[name](chromium.browser, server.url, server);
   log(`${name}: passed`);
-} finally {
-  await chromium.close();
-  await server.stop();
-}
+});

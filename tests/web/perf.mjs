@@ -7,7 +7,7 @@ import path from 'node:path';
 import { parseArgs } from 'node:util';
 import zlib from 'node:zlib';
 
-import { launch, openGame, pressKey, serve, untilKeyWait } from './browser.mjs';
+import { launch, openGame, pressKey, runCase, serve, untilKeyWait } from './browser.mjs';
 
 const { values: opt } = parseArgs({ options: { site: { type: 'string' }, doc: { type: 'string' } } });
 const TIME = '09:00:00';
@@ -189,14 +189,16 @@ few tenths of a per cent from run to run.
 `;
 }
 
-const figures = await measure();
-const text = section(figures);
-if (!opt.doc) {
-  process.stdout.write(text);
-} else {
-  const doc = fs.existsSync(opt.doc) ? fs.readFileSync(opt.doc, 'utf8') : '';
-  const at = doc.indexOf('\n## The web page\n');
-  const kept = at >= 0 ? doc.slice(0, at + 1) : `${doc.replace(/\n*$/, '')}\n\n`;
-  fs.writeFileSync(opt.doc, `${kept}${text}`);
-  process.stdout.write(`perf-web: the figures are in ${opt.doc}\n`);
-}
+await runCase(async () => {
+  const figures = await measure();
+  const text = section(figures);
+  if (!opt.doc) {
+    process.stdout.write(text);
+  } else {
+    const doc = fs.existsSync(opt.doc) ? fs.readFileSync(opt.doc, 'utf8') : '';
+    const at = doc.indexOf('\n## The web page\n');
+    const kept = at >= 0 ? doc.slice(0, at + 1) : `${doc.replace(/\n*$/, '')}\n\n`;
+    fs.writeFileSync(opt.doc, `${kept}${text}`);
+    process.stdout.write(`perf-web: the figures are in ${opt.doc}\n`);
+  }
+});

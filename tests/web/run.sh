@@ -10,7 +10,9 @@ skip() { echo "skipped: $*"; exit 77; }
 [ -z "$no_web" ] || skip "no web page in this build: $no_web"
 command -v "${CHROMIUM:-chromium}" >/dev/null 2>&1 || skip "Chromium is missing (scripts/install-deps.sh installs it)"
 command -v node >/dev/null 2>&1 || skip "node is missing (scripts/install-deps.sh installs it)"
-[ -d "$root/node_modules/puppeteer-core" ] || skip "puppeteer-core is missing: run scripts/install-deps.sh (npm ci)"
+# install-deps writes this copy of the lock file once npm ci has installed all it pins.
+cmp -s "$root/package-lock.json" "$root/node_modules/.bq-package-lock.json" ||
+  skip "the npm packages of package-lock.json are not installed (scripts/install-deps.sh web runs npm ci)"
 [ -f "$site/index.html" ] || { echo "no web page in $site: build it (make web)"; exit 1; }
 exec node "$here/page_test.mjs" "$case_name" --site "$site" --replay "$replay" --data "$data" \
   --quizpack "$quizpack" --out "$out"
