@@ -6,6 +6,9 @@
 # Idempotent: installs only what is missing and says what it installs.
 set -euo pipefail
 
+# Every group is complete from a minimal Debian 12 (debootstrap's minbase, as make test-fresh
+# makes it): nothing is taken to be there but apt, and git and make to get this far.
+#
 # Building the game and its tools (quizpack builds the question files, ImageMagick cuts the
 # icons out of the title picture), and playing it.
 group_play=(
@@ -17,13 +20,15 @@ group_play=(
 # make test (and CI): the test and benchmark libraries, the King James text that the question
 # bank is checked against, the console fonts that the glyph table is checked against, the real
 # window under Xvfb (xprop reads its icon), the desktop files' and manual pages' checkers, the
-# package test (debhelper builds the packages, lintian checks them).
+# package test (debhelper builds the packages, lintian checks them; dpkg-buildpackage asks for
+# build-essential), the tests' own tools (git lists the tree to package, pgrep).
 group_test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   sword-text-kjv console-setup-linux
   xvfb xauth xdotool imagemagick x11-utils
   desktop-file-utils appstream groff-base
-  dpkg-dev file debhelper lintian
+  dpkg-dev file debhelper lintian build-essential
+  git procps
 )
 # make lint: clang's format and checks, shellcheck over the scripts, and node for eslint (an npm
 # package, below) over the page's and its tests' JavaScript
@@ -34,11 +39,15 @@ group_fuzz=(clang libclang-rt-14-dev)
 # make perf and make bench (openbox: a window manager, so that the window can go full screen under Xvfb)
 group_perf=(hyperfine time linux-perf openbox x11-utils)
 # make web and its browser tests (make test): Emscripten, Chromium, node for the tests (npm,
-# when the node installed has none of its own, below) and python3 for make serve-web.
-group_web=(emscripten chromium nodejs python3)
+# when the node installed has none of its own, below; the certificates npm checks the registry
+# with) and python3 for make serve-web.
+group_web=(emscripten chromium nodejs python3 ca-certificates)
 # make package: dpkg-buildpackage with debhelper (the rest of debian/control's Build-Depends
 # are play's)
-group_package=(dpkg-dev debhelper)
+group_package=(dpkg-dev debhelper build-essential git)
+# make test-fresh: a Debian system made in a folder, entered in namespaces of its own (unshare),
+# its window shown on an X server here and closed by a helper built from the tests' source.
+group_fresh=(debootstrap util-linux git xvfb xauth xdotool imagemagick g++ libx11-dev)
 
 # How long to wait for another apt or dpkg (an update at a desktop's first start, another build)
 # to let go of its lock.
