@@ -30,6 +30,7 @@ web serve-web perf-web: DEPS = play web
 web serve-web perf-web: TESTING = $(if $(wildcard $(BUILD)/CMakeCache.txt),,OFF)
 
 WEB_PORT ?= 8000
+WEB_CACHE ?= no-cache
 
 .PHONY: deps configure build play test test-sanitize test-clang bench perf lint format clean package screenshots golden fuzz soak web serve-web perf-web
 
@@ -56,9 +57,10 @@ web: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target web_site
 	@echo "The web page is in $(BUILD)/web"
 
-# Serves the web page on this machine only (127.0.0.1); open the address it prints.
+# Serves the web page on this machine only (127.0.0.1); open the address it prints. WEB_CACHE
+# sets its Cache-Control as another server would: no-cache, none, or max-age=SECONDS.
 serve-web: web
-	@python3 web/serve.py $(BUILD)/web $(WEB_PORT)
+	@python3 web/serve.py $(BUILD)/web $(WEB_PORT) --cache=$(WEB_CACHE)
 
 # The web page's figures, measured in Chromium, into the last section of docs/performance.md.
 perf-web: web

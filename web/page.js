@@ -482,9 +482,32 @@
     }
     setStatus('');
     runGame();
-    if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-      navigator.serviceWorker.register('sw.js').catch(() => {});
-    }
+    keepForOffline();
+  }
+
+  // The service worker keeps the site for offline play. When a new build's worker takes over
+  // from the one that served this page, the page goes on as it is (a game is not interrupted)
+  // and offers the new version.
+  // Watched from the first moment: the new worker may take over while the game is loading.
+  const workers = 'serviceWorker' in navigator && location.protocol !== 'file:' ? navigator.serviceWorker : null;
+  if (workers?.controller) workers.addEventListener('controllerchange', offerNewVersion, { once: true });
+  // A returning visitor's browser is asked to look for a new build at once (it would otherwise
+  // look only now and then), and to ask the server itself for the worker.
+  function keepForOffline() {
+    workers?.register('sw.js', { updateViaCache: 'none' })
+      .then((r) => (workers.controller ? r.update() : null)).catch(() => {});
+  }
+
+  function offerNewVersion() {
+    const line = document.createElement('span');
+    line.id = 'new-version';
+    line.setAttribute('role', 'status');
+    const reload = document.createElement('button');
+    reload.type = 'button';
+    reload.textContent = 'reload';
+    reload.addEventListener('click', () => location.reload());
+    line.append('A new version is ready: ', reload);
+    document.getElementById('controls').append(line);
   }
 
   start();
