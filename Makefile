@@ -100,6 +100,7 @@ bench: deps
 	@cmake -S . -B build-bench $(DEV_FLAGS) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build build-bench -j $(JOBS)
 	./build-bench/bench/bq-bench
+	./build-bench/bench/bq-quizpack-bench
 	./bench/idle-cpu.sh build-bench
 
 # Every fuzz target for FUZZ_SECONDS at once, built with clang's libFuzzer and the sanitizers.

@@ -29,6 +29,17 @@ awk -F, '$1 ~ /_median"$/ {
   printf "bench.%s_ms %.4f\n", name, ms
 }' "$tmp/bench.csv" >>"$results"
 
+echo "== quizpack check at 800, 8,000 and 60,000 questions (Google Benchmark)"
+"$build/bench/bq-quizpack-bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+  --benchmark_out="$tmp/quizpack.csv" --benchmark_out_format=csv | grep -E '_median|^Benchmark|^---' ||
+  status=1
+awk -F, '$1 ~ /_median"$/ {
+  name = $1; gsub(/"/, "", name); sub(/_median$/, "", name)
+  t = $3; u = $5
+  ms = u == "ns" ? t / 1e6 : u == "us" ? t / 1e3 : u == "ms" ? t : t * 1e3
+  printf "quizpack.%s_ms %.4f\n", name, ms
+}' "$tmp/quizpack.csv" >>"$results"
+
 echo "== idle CPU at every wait, and memory (the real window under Xvfb)"
 "$root/bench/idle-cpu.sh" "$build" "$tmp/idle" || status=1
 cat "$tmp/idle" >>"$results"
@@ -46,6 +57,23 @@ verdict() { awk -v v="$1" -v l="$2" 'BEGIN { print (v != "n/a" && v + 0 < l + 0)
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "n/a" || b == "n/a" || b + 0 == 0) print "n/a"; else printf "%.2f", a / b }'; }
 mb() { awk -v k="$1" 'BEGIN { if (k == "n/a") print k; else printf "%.1f", k / 1024 }'; }
 fmt() { awk -v v="$1" -v d="$2" 'BEGIN { if (v == "n/a") print v; else printf "%." d "f", v }'; }
+
+# The check's rows: time, growth beside the size before, and the 10 s target at 60,000.
+quizpack_rows() {
+  local prev_n="" prev_g="" prev_c="" n g c gg cg target
+  for n in 800 8000 60000; do
+    g=$(val "quizpack.giveaways/${n}_ms") c=$(val "quizpack.checkCommand/${n}_ms")
+    gg="" cg=""
+    if [ -n "$prev_n" ]; then
+      gg=$(awk -v a="$g" -v b="$prev_g" -v n="$n" -v p="$prev_n" 'BEGIN { if (a == "n/a" || b == "n/a") print "n/a"; else printf "%.2f", log(a / b) / log(n / p) }')
+      cg=$(awk -v a="$c" -v b="$prev_c" -v n="$n" -v p="$prev_n" 'BEGIN { if (a == "n/a" || b == "n/a") print "n/a"; else printf "%.2f", log(a / b) / log(n / p) }')
+    fi
+    target=""
+    [ "$n" = 60000 ] && target="under 10 s: $(verdict "$c" 10000)"
+    printf '| %s | %s ms | %s | %s ms | %s | %s |\n' "$n" "$(fmt "$g" 0)" "$gg" "$(fmt "$c" 0)" "$cg" "$target"
+    prev_n=$n prev_g=$g prev_c=$c
+  done
+}
 
 cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
 mem=$(awk '/^MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo)
@@ -273,6 +301,18 @@ $(bench_row frameCopyFloor "a plain copy of a 640x350 frame's bytes" "")
 $(bench_row fullScreenFloodFill "a flood fill of the whole graphics screen" "")
 $(bench_row loadTitle "the title's four planes loaded" "")
 
+### quizpack check
+
+\`quizpack check\` over banks of 800 questions (the shipped bank), 8,000 and 60,000 (copies of it
+in files of 160, each copy's names and chapters its own), without the KJV; medians of three runs.
+Growth is the power of the questions that the time grows with, from the size before: 1.0 is
+linear, 2.0 the square (the pair loops this search replaced took 4, 18, 83 and 331 s at 2,500,
+5,000, 10,000 and 20,000 questions: 2.1).
+
+| questions | give-away search | growth | whole check | growth | target |
+|---|---|---|---|---|---|
+$(quizpack_rows)
+
 ## Method
 
 - **Key to frame** (\`bench/window-times.sh\`): \`bq-window-bench keys SIZE\` is the game's own
@@ -309,6 +349,11 @@ $(bench_row loadTitle "the title's four planes loaded" "")
   measured at its key wait, after its 2 s pause. \`bq-window-floor blink\` is sampled the same way.
 - **Engine** (\`bench/game_bench.cpp\`): a whole automatic game, title to summary, on the scripted
   host of the tests (virtual time: the game's pauses take none), 450 questions answered "a".
+- **quizpack check** (\`bench/quizpack_bench.cpp\`): \`findGiveaways\` on the banks in memory, and
+  \`quizpack check\` on them as CSV files with an empty SWORD library (the verse checks are
+  SWORD's lookups, one per question, and the spelling check's one reading of the KJV). The
+  search finds its pairs through indexes (a word's questions, a chapter's, a right answer's),
+  so each question meets only the few that share a telling word, a chapter or a name with it.
 - Debian's Google Benchmark library says it was built as DEBUG; that concerns its own
   bookkeeping, not the code measured, which is a Release build (\`-O3\`).
 

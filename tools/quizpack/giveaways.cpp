@@ -6,7 +6,9 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <string_view>
+#include <unordered_map>
 
 #include "encoding.h"
 #include "references.h"
@@ -31,6 +33,11 @@ constexpr int kFewUses = 2;
 // tie two questions together: "Jesus", "LORD", "house".
 constexpr int kCommonPercent = 3;
 constexpr int kHandful = 4;
+// Past this many questions a word is common in a bank of any size: a name that ties a story
+// together comes in a few questions, not in hundreds.
+constexpr int kCommonMost = 40;
+// Questions past this many holding each word of a right answer are not read one by one.
+constexpr std::size_t kScanMost = 64;
 
 // Words of three letters or more that tell nothing: the question's own words and the KJV's
 // pronouns as much as the articles.
@@ -131,6 +138,83 @@ std::size_t characters(std::string_view utf8) {
   }));
 }
 
+// An index of word ids to the questions that hold them.
+using Postings = std::vector<std::vector<int>>;
+
+// The words met anywhere in the bank, each with the others that sameWord takes for it: found
+// among the words of the same first letters only, so this grows with the words, not their pairs.
+class Vocabulary {
+ public:
+  int id(const std::string& w) {
+    const auto [it, added] = ids_.emplace(w, static_cast<int>(words_.size()));
+    if (added) words_.push_back(w);
+    return it->second;
+  }
+  int find(const std::string& w) const {
+    const auto it = ids_.find(w);
+    return it == ids_.end() ? -1 : it->second;
+  }
+  std::size_t size() const { return words_.size(); }
+  const std::string& word(int id) const { return words_[id]; }
+
+  // sameWord pairs words of equal stems, and a stem with that stem less an ending (and an
+  // "e"): each word's partners are looked up by those, so this grows with the words.
+  void link() {
+    std::unordered_map<std::string, std::vector<int>> byStem;
+    for (int i = 0; i < static_cast<int>(words_.size()); ++i) byStem[stem(words_[i])].push_back(i);
+    same_.assign(words_.size(), {});
+    root_.resize(words_.size());
+    for (int i = 0; i < static_cast<int>(words_.size()); ++i) root_[i] = i;
+    // sameWord reads "rome" in "romans" and not always the other way: either way is a link,
+    // and what is found through one is then read word by word.
+    auto pair = [&](int a, int b) {
+      if (!sameWord(words_[a], words_[b]) && !sameWord(words_[b], words_[a])) return;
+      same_[a].push_back(b);
+      if (a != b) same_[b].push_back(a);
+      unite(a, b);
+    };
+    for (const auto& [s, members] : byStem) {
+      for (std::size_t x = 0; x < members.size(); ++x) {
+        for (std::size_t y = x; y < members.size(); ++y) pair(members[x], members[y]);
+      }
+      for (const std::string_view end : kEndings) {
+        if (!s.ends_with(end)) continue;
+        const std::string base = s.substr(0, s.size() - end.size());
+        for (const std::string& shorter : {base, base + "e"}) {
+          const auto it = byStem.find(shorter);
+          if (it == byStem.end() || it->first == s) continue;
+          for (const int a : members) {
+            for (const int b : it->second) pair(a, b);
+          }
+        }
+      }
+    }
+    // wines meets wine by "s" and by "es".
+    for (auto& list : same_) {
+      std::sort(list.begin(), list.end());
+      list.erase(std::unique(list.begin(), list.end()), list.end());
+    }
+  }
+  const std::vector<int>& same(int id) const { return same_[id]; }
+  // One id for every word linked to this one, directly or through others.
+  int root(int id) {
+    while (root_[id] != id) id = root_[id] = root_[root_[id]];
+    return id;
+  }
+
+ private:
+  void unite(int a, int b) {
+    a = root(a);
+    b = root(b);
+    if (a != b) root_[std::max(a, b)] = std::min(a, b);
+  }
+
+  std::unordered_map<std::string, int> ids_;
+  std::vector<std::string> words_;
+  std::vector<std::vector<int>> same_;
+  std::vector<int> root_;
+};
+
 struct Item {
   const Bank* bank = nullptr;
   const Question* question = nullptr;
@@ -140,6 +224,7 @@ struct Item {
   Words textTelling;
   std::array<Words, 4> answers;  // each as answerPhrase gives it
   Words key;                     // the right answer's telling words
+  Words story;                   // the telling words that are not common
   std::optional<Reference> ref;
 };
 
@@ -165,13 +250,24 @@ std::vector<Item> itemsOf(const std::vector<Bank>& banks) {
   return items;
 }
 
+bool numeric(const std::string& w) {
+  return isNumberWord(w);
+}
+
 class Finder {
  public:
   explicit Finder(std::vector<Item> items) : items_(std::move(items)) {
     for (const Item& item : items_) {
       for (const auto& w : item.textTelling) ++uses_[w];
     }
-    commonAbove_ = std::max<int>(kHandful, static_cast<int>(items_.size()) * kCommonPercent / 100);
+    const int share = static_cast<int>(items_.size()) * kCommonPercent / 100;
+    commonAbove_ = std::max(kHandful, std::min(share, kCommonMost));
+    for (Item& item : items_) {
+      for (const auto& w : item.textTelling) {
+        if (!common(w)) item.story.push_back(w);
+      }
+    }
+    index();
   }
 
   std::vector<Giveaway> find() {
@@ -180,12 +276,64 @@ class Finder {
       longKey(item);
       ownQuestion(item);
     }
-    otherQuestions();
+    for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
+      if (items_[i].right < 0) continue;
+      otherQuestions(i);
+    }
     sameFacts();
     return std::move(found_);
   }
 
  private:
+  void index() {
+    for (const Item& item : items_) {
+      for (const auto& w : item.textTelling) vocabulary_.id(w);
+      for (const auto& a : item.answers) {
+        for (const auto& w : telling(a)) vocabulary_.id(w);
+      }
+    }
+    vocabulary_.link();
+    inText_.assign(vocabulary_.size(), {});
+    inKey_.assign(vocabulary_.size(), {});
+    for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
+      const Item& item = items_[i];
+      for (const auto& w : item.textTelling) inText_[vocabulary_.find(w)].push_back(i);
+      for (const auto& w : item.key) {
+        auto& list = inKey_[vocabulary_.find(w)];
+        if (list.empty() || list.back() != i) list.push_back(i);
+      }
+      if (item.ref) chapters_[{item.ref->book, item.ref->chapter}].push_back(i);
+    }
+    seen_.assign(items_.size(), -1);
+  }
+
+  // Each question whose index entry holds the word or one of its forms, once.
+  template <typename F>
+  void eachWith(const Postings& postings, const std::string& word, F&& f) {
+    const int id = vocabulary_.find(word);
+    if (id < 0) return;
+    ++stamp_;
+    for (const int same : vocabulary_.same(id)) {
+      for (const int i : postings[same]) {
+        if (seen_[i] == stamp_) continue;
+        seen_[i] = stamp_;
+        f(i);
+      }
+    }
+  }
+
+  // How many questions hold the word or its forms, counted as far as limit.
+  std::size_t countWith(const Postings& postings, const std::string& word, std::size_t limit) {
+    const int id = vocabulary_.find(word);
+    if (id < 0) return 0;
+    std::size_t n = 0;
+    for (const int same : vocabulary_.same(id)) {
+      n += postings[same].size();
+      if (n > limit) break;
+    }
+    return n;
+  }
+
   void report(const Item& item, std::string field, std::string message) {
     found_.push_back({item.bank, item.question, std::move(field), std::move(message)});
   }
@@ -212,7 +360,7 @@ class Finder {
     // names a chapter, so a number tells nothing here.
     Words keyWords;
     std::copy_if(item.key.begin(), item.key.end(), std::back_inserter(keyWords),
-                 [](const auto& w) { return !isNumberWord(w); });
+                 [](const auto& w) { return !numeric(w); });
     if (keyWords.empty()) return;
     bool othersWhole = false;
     bool othersWord = false;
@@ -221,7 +369,7 @@ class Finder {
       othersWhole = othersWhole ||
                     (!telling(item.answers[i]).empty() && holdsPhrase(item.text, item.answers[i]));
       for (const auto& w : telling(item.answers[i])) {
-        othersWord = othersWord || (!isNumberWord(w) && holds(item.text, w));
+        othersWord = othersWord || (!numeric(w) && holds(item.text, w));
       }
     }
     if (holdsPhrase(item.text, key)) {
@@ -246,11 +394,10 @@ class Finder {
   }
 
   // The telling words of a question that are neither common nor the key's.
-  Words storyWords(const Item& item, const Words& key) const {
+  static Words storyWords(const Item& item, const Words& key) {
     Words out;
-    for (const auto& w : item.textTelling) {
-      if (!common(w) &&
-          !std::any_of(key.begin(), key.end(), [&](const auto& k) { return sameWord(w, k); })) {
+    for (const auto& w : item.story) {
+      if (!std::any_of(key.begin(), key.end(), [&](const auto& k) { return sameWord(w, k); })) {
         out.push_back(w);
       }
     }
@@ -261,27 +408,62 @@ class Finder {
     return a.ref && b.ref && a.ref->book == b.ref->book && a.ref->chapter == b.ref->chapter;
   }
 
-  void otherQuestions() {
-    for (const Item& asked : items_) {
-      if (asked.key.empty()) continue;
-      const Words& phrase = asked.answers[asked.right];
-      std::vector<const Item*> holders;
-      for (const Item& other : items_) {
-        if (&other != &asked && holdsPhrase(other.text, phrase)) holders.push_back(&other);
+  // The questions that may tell the same story as this one: those citing its chapter and those
+  // sharing one of its story words, each once.
+  std::vector<int> storyMates(int i, const Words& story) {
+    std::vector<int> out;
+    const Item& item = items_[i];
+    if (item.ref) out = chapters_[{item.ref->book, item.ref->chapter}];
+    for (const auto& w : story) eachWith(inText_, w, [&](int j) { out.push_back(j); });
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    out.erase(std::remove(out.begin(), out.end(), i), out.end());
+    return out;
+  }
+
+  // Questions whose text holds this question's right answer, in the same story.
+  void otherQuestions(int asking) {
+    const Item& asked = items_[asking];
+    if (asked.key.empty()) return;
+    const Words& phrase = asked.answers[asked.right];
+    // The questions holding the phrase hold its least used word.
+    const std::string* rarest = &asked.key[0];
+    std::size_t rarestCount = SIZE_MAX;
+    for (const auto& w : asked.key) {
+      const std::size_t n = countWith(inText_, w, kScanMost);
+      if (n < rarestCount) {
+        rarestCount = n;
+        rarest = &w;
       }
-      const Words story = storyWords(asked, asked.key);
-      for (const Item* other : holders) {
-        const Words otherStory = storyWords(*other, asked.key);
-        int score = 0;
-        for (const auto& w : story) score += holds(otherStory, w) ? 1 : 0;
-        score += sameChapter(asked, *other) ? 1 : 0;
-        score += holders.size() <= kFewUses ? 1 : 0;
-        score += asked.key.size() >= 2 ? 1 : 0;
-        if (score >= kGiveawayScore) {
-          report(*other, "question",
-                 "holds " + keyText(asked) + ", the right answer of " + asked.where +
-                     ", and tells of the same: one gives the other away");
-        }
+    }
+    const Words story = storyWords(asked, asked.key);
+    std::vector<int> holders;
+    bool few = false;
+    if (rarestCount <= kScanMost) {
+      eachWith(inText_, *rarest, [&](int j) {
+        if (j != asking && holdsPhrase(items_[j].text, phrase)) holders.push_back(j);
+      });
+      std::sort(holders.begin(), holders.end());
+      few = holders.size() <= kFewUses;
+    } else {
+      // A phrase in this many questions is no answer few name; then only a question of the
+      // same chapter or story can score enough, and only those are looked at.
+      for (const int j : storyMates(asking, story)) {
+        if (holdsPhrase(items_[j].text, phrase)) holders.push_back(j);
+      }
+    }
+    for (const int j : holders) {
+      const Item& other = items_[j];
+      const Words otherStory = storyWords(other, asked.key);
+      int score = 0;
+      for (const auto& w : story) score += holds(otherStory, w) ? 1 : 0;
+      score += sameChapter(asked, other) ? 1 : 0;
+      score += few ? 1 : 0;
+      score += asked.key.size() >= 2 ? 1 : 0;
+      if (score >= kGiveawayScore) {
+        report(other, "question",
+               "holds " + keyText(asked) + ", the right answer of " + asked.where +
+                   ", and tells of the same: one gives the other away");
       }
     }
   }
@@ -299,34 +481,61 @@ class Finder {
     return true;
   }
 
+  bool sameFact(const Item& earlier, const Item& later) const {
+    if (earlier.right < 0 || later.right < 0 || !sameVerses(earlier, later)) return false;
+    if (sameWords(earlier.answers[earlier.right], later.answers[later.right])) return true;
+    const Words& a = earlier.story;
+    const Words& b = later.story;
+    int shared = 0;
+    for (const auto& w : a) shared += holds(b, w) ? 1 : 0;
+    const auto fewer = static_cast<int>(std::min(a.size(), b.size()));
+    return shared >= 2 && 2 * shared >= fewer;
+  }
+
+  // Two questions ask the same when they cite the same verses and have the same right answer,
+  // or share most of their story words: so the candidates are the chapter's questions with the
+  // same answer, and those sharing a story word.
   void sameFacts() {
-    for (std::size_t j = 0; j < items_.size(); ++j) {
+    // A right answer's words, each as the first of the words linked to it.
+    std::map<std::pair<std::pair<int, int>, Words>, std::vector<int>> byAnswer;
+    for (int j = 0; j < static_cast<int>(items_.size()); ++j) {
       const Item& later = items_[j];
-      for (std::size_t i = 0; i < j; ++i) {
-        const Item& earlier = items_[i];
-        if (earlier.right < 0 || later.right < 0 || !sameVerses(earlier, later)) continue;
-        bool same = sameWords(earlier.answers[earlier.right], later.answers[later.right]);
-        if (!same) {
-          const Words a = storyWords(earlier, {});
-          const Words b = storyWords(later, {});
-          int shared = 0;
-          for (const auto& w : a) shared += holds(b, w) ? 1 : 0;
-          const auto fewer = static_cast<int>(std::min(a.size(), b.size()));
-          same = shared >= 2 && 2 * shared >= fewer;
-        }
-        if (same) {
+      if (later.right < 0 || !later.ref) continue;
+      Words answerRoots;
+      for (const auto& w : later.answers[later.right]) {
+        const int id = vocabulary_.find(w);
+        answerRoots.push_back(id < 0 ? w : vocabulary_.word(vocabulary_.root(id)));
+      }
+      auto& sameAnswer = byAnswer[{{later.ref->book, later.ref->chapter}, answerRoots}];
+      std::vector<int> candidates = sameAnswer;
+      for (const auto& w : later.story) {
+        eachWith(inText_, w, [&](int i) {
+          if (i < j && sameChapter(items_[i], later)) candidates.push_back(i);
+        });
+      }
+      std::sort(candidates.begin(), candidates.end());
+      candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+      for (const int i : candidates) {
+        if (sameFact(items_[i], later)) {
           report(later, "question",
-                 "asks what " + earlier.where + " asks, from the same verses (" +
+                 "asks what " + items_[i].where + " asks, from the same verses (" +
                      describe(*later.ref) + ")");
           break;
         }
       }
+      sameAnswer.push_back(j);
     }
   }
 
   std::vector<Item> items_;
   std::map<std::string, int> uses_;  // questions whose text holds the word
   int commonAbove_ = kHandful;
+  Vocabulary vocabulary_;
+  Postings inText_;  // a word's questions by their telling words
+  Postings inKey_;   // by their right answer's telling words
+  std::map<std::pair<int, int>, std::vector<int>> chapters_;
+  std::vector<int> seen_;
+  int stamp_ = 0;
   std::vector<Giveaway> found_;
 };
 

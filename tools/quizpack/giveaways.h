@@ -19,7 +19,8 @@ struct Giveaway {
 // A right answer far longer than the others; a right answer whose word, or whole text, stands in
 // its own question when no other answer's does; a question holding another question's right
 // answer where the two tell the same story; two questions on the same verses asking the same.
-// Across all the banks, in the order they were given.
+// Across all the banks, in the order they were given. Found through indexes of the words and
+// chapters, so the time grows with the bank, not with its pairs of questions.
 std::vector<Giveaway> findGiveaways(const std::vector<Bank>& banks);
 
 }  // namespace quizpack
