@@ -63,6 +63,8 @@ doc=usr/share/doc/bible-quiz-tools
 expected=$(
   {
     printf '%s -rwxr-xr-x\n' usr/bin/quizpack usr/bin/planepic usr/bin/bible-quiz-replay
+    # quizpack's reader of the King James text, loaded only by the commands that read it.
+    echo "usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/bible-quiz/quizpack-kjv.so -rw-r--r--"
     printf '%s -rw-r--r--\n' usr/share/man/man1/quizpack.1.gz usr/share/man/man1/planepic.1.gz \
       usr/share/man/man1/bible-quiz-replay.1.gz "$doc/copyright" "$doc/changelog.gz" \
       "$doc/question-files.md" "$doc/replay.md" "$doc/planepic.md" "$doc/examples/title.script" \
@@ -162,6 +164,12 @@ if [ -n "$system" ]; then
   for f in /usr/games/bible-quiz /usr/bin/quizpack "/usr/share/applications/$id.desktop"; do
     grep -qx "$f" <<<"$owned" || e2e_fail "apt installed no $f"
   done
+  # quizpack finds its reader of the King James text where the package put it.
+  if grep -qs '^Abbreviation=KJV' /usr/share/sword/mods.d/*.conf; then
+    checked=$(/usr/bin/quizpack check /usr/share/games/bible-quiz/cat1.dat 2>&1) ||
+      e2e_fail "the installed quizpack check failed: $checked"
+    [[ $checked != *"not installed"* ]] || e2e_fail "the installed quizpack read no KJV: $checked"
+  fi
   # What a player's session runs: the menu entry's command, and bible-quiz on the PATH that a
   # login gives a user (root's has no /usr/games).
   menu_command=$(sed -n 's/^Exec=//p' "/usr/share/applications/$id.desktop")

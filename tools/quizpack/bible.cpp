@@ -1,27 +1,37 @@
 #include "bible.h"
 
-#include <swmgr.h>
-#include <swmodule.h>
-#include <versekey.h>
-#include <versificationmgr.h>
+#include <dlfcn.h>
 
-#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "kjv_module.h"
 
 namespace quizpack {
 
 struct Bible::Impl {
-  std::unique_ptr<sword::SWMgr> manager;
-  sword::SWModule* module = nullptr;
-  const sword::VersificationMgr::System* system = nullptr;
-  std::vector<const sword::VersificationMgr::Book*> books;  // in the order of books()
+  std::unique_ptr<KjvModule> module;
+  // Each book's chapters in the module, in the order of books(); 0 where it lacks the book.
+  std::vector<int> chapters;
 };
 
 namespace {
 
-bool isKjv(sword::SWModule& module) {
-  const char* abbreviation = module.getConfigEntry("Abbreviation");
-  return std::strcmp(module.getName(), "KJV") == 0 ||
-         (abbreviation != nullptr && std::strcmp(abbreviation, "KJV") == 0);
+// The library beside quizpack, as installed (QUIZPACK_KJV_LIBRARY, relative to the program's
+// folder) or as built (the same folder). Found from the program's own path, never from the
+// current folder or the environment, so that no one else's library is loaded.
+OpenKjvModule loadOpenKjvModule() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return nullptr;
+  for (const std::filesystem::path& candidate :
+       {self.parent_path() / QUIZPACK_KJV_LIBRARY, self.parent_path() / "quizpack-kjv.so"}) {
+    // Never closed: SWORD's objects live until the program ends.
+    if (void* library = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+      return reinterpret_cast<OpenKjvModule>(dlsym(library, kOpenKjvModuleSymbol));
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -30,44 +40,26 @@ Bible::Bible(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Bible::~Bible() = default;
 
 std::unique_ptr<Bible> Bible::open(const std::string& swordPath) {
+  static const OpenKjvModule openModule = loadOpenKjvModule();
+  if (openModule == nullptr) return nullptr;
   auto impl = std::make_unique<Impl>();
-  impl->manager = swordPath.empty() ? std::make_unique<sword::SWMgr>()
-                                    : std::make_unique<sword::SWMgr>(swordPath.c_str());
-  for (auto& [name, module] : impl->manager->getModules()) {
-    if (std::strcmp(module->getType(), sword::SWMgr::MODTYPE_BIBLES) == 0 && isKjv(*module)) {
-      impl->module = module;
-      break;
-    }
-  }
-  if (impl->module == nullptr) return nullptr;
-  const char* v11n = impl->module->getConfigEntry("Versification");
-  impl->system = sword::VersificationMgr::getSystemVersificationMgr()->getVersificationSystem(
-      v11n != nullptr ? v11n : "KJV");
-  if (impl->system == nullptr) return nullptr;
-  for (const Book& b : books()) {
-    const std::string osis(b.osis);
-    const sword::VersificationMgr::Book* found = nullptr;
-    for (int i = 0; i < impl->system->getBookCount(); ++i) {
-      const auto* candidate = impl->system->getBook(i);
-      if (candidate != nullptr && osis == candidate->getOSISName()) found = candidate;
-    }
-    impl->books.push_back(found);
-  }
+  impl->module.reset(openModule(swordPath.c_str()));
+  if (!impl->module) return nullptr;
+  for (const Book& b : books())
+    impl->chapters.push_back(impl->module->chapters(std::string(b.osis)));
   return std::unique_ptr<Bible>(new Bible(std::move(impl)));
 }
 
 std::string Bible::moduleName() const {
-  return impl_->module->getName();
+  return impl_->module->name();
 }
 
 std::optional<std::string> Bible::outOfRange(const Reference& ref) const {
-  const auto* book = impl_->books[ref.book];
+  const int chapters = impl_->chapters[ref.book];
   const std::string name(books()[ref.book].name);
-  if (book == nullptr) return name + " is not in " + moduleName();
-  if (ref.chapter > book->getChapterMax()) {
-    return name + " has " + std::to_string(book->getChapterMax()) + " chapters";
-  }
-  const int verses = book->getVerseMax(ref.chapter);
+  if (chapters == 0) return name + " is not in " + moduleName();
+  if (ref.chapter > chapters) return name + " has " + std::to_string(chapters) + " chapters";
+  const int verses = impl_->module->verses(std::string(books()[ref.book].osis), ref.chapter);
   if (ref.lastVerse > verses) {
     return name + " " + std::to_string(ref.chapter) + " has " + std::to_string(verses) + " verses";
   }
@@ -75,10 +67,7 @@ std::optional<std::string> Bible::outOfRange(const Reference& ref) const {
 }
 
 std::string Bible::verseText(int book, int chapter, int verse) const {
-  const std::string key =
-      std::string(books()[book].osis) + " " + std::to_string(chapter) + ":" + std::to_string(verse);
-  impl_->module->setKey(key.c_str());
-  std::string text = impl_->module->stripText();
+  std::string text = impl_->module->text(std::string(books()[book].osis), chapter, verse);
   // The module marks paragraphs with a pilcrow and leaves blanks and line breaks about.
   std::string clean;
   for (std::size_t i = 0; i < text.size(); ++i) {

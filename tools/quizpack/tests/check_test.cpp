@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "bible.h"
 #include "fixture.h"
 #include "references.h"
@@ -120,6 +123,23 @@ TEST_F(CheckTest, WithoutTheKjvSkipsTheBibleChecksAndPasses) {
   EXPECT_THAT(r.out, HasSubstr("SWORD's KJV module is not installed: skipped checking that the "
                                "verses exist and the --bible check"));
   EXPECT_THAT(r.err, Not(HasSubstr("no such verse")));
+}
+
+// The KJV's reader is a library of its own, loaded when a command reads the Bible: where SWORD
+// has a KJV module, quizpack must find that library and read it, not carry on as if there were
+// no Bible.
+TEST_F(CheckTest, LoadsItsKjvReaderWhereSwordHasTheModule) {
+  bool installed = false;
+  std::error_code error;
+  for (const auto& conf : std::filesystem::directory_iterator("/usr/share/sword/mods.d", error)) {
+    std::ifstream in(conf.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    installed = installed || text.find("Abbreviation=KJV") != std::string::npos;
+  }
+  if (!installed) GTEST_SKIP() << "SWORD's KJV module is not installed";
+  const auto bible = Bible::open();
+  ASSERT_NE(bible, nullptr);
+  EXPECT_EQ(bible->verseText(0, 1, 1), "In the beginning God created the heaven and the earth.");
 }
 
 TEST_F(CheckTest, RefusesVersesSwordWouldRollOver) {
