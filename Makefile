@@ -71,12 +71,14 @@ perf-web: web
 package: deps
 	@JOBS=$(JOBS) ./scripts/build-package.sh $(BUILD)
 
-# The README's pictures, replayed from docs/screenshots/tour.script, and the web page's, taken
-# by its browser test.
+# The README's pictures, replayed from docs/screenshots/tour.script, and the web page's and its
+# question studio's, taken by their browser tests.
 screenshots: build
 	@./docs/screenshots/make-screenshots.sh $(BUILD)
 	@cd $(BUILD) && BQ_WEB_SCREENSHOT=$(CURDIR)/docs/screenshots/web.png \
 		ctest -R '^web_gameboard$$' --output-on-failure >/dev/null && echo "make screenshots: web.png too"
+	@cd $(BUILD) && BQ_STUDIO_SCREENSHOTS=$(CURDIR)/docs/screenshots \
+		ctest -R '^web_studio$$' --output-on-failure >/dev/null && echo "make screenshots: the question studio's too"
 
 # After an intended change to a screen: the golden screens of the tests (tests/golden) made
 # again from the game as it is. Look at the difference (git diff) before committing it.

@@ -7,9 +7,8 @@
   const HEIGHT = 350;
   const PICTURE_FILES = ['blue', 'green', 'red', 'bright'];
   const QUESTION_FILES = ['cat1.dat', 'cat2.dat', 'cat3.dat', 'cat4.dat', 'cat5.dat'];
-  // 160 records of 214 bytes, as quizpack build writes them.
-  const QUESTION_FILE_SIZE = 160 * 214;
   // Keys the browser keeps even while the game has them: reload, full screen, its tools.
+  const OWN_TITLE = 'Your questions: a spreadsheet (CSV), a Moodle export (GIFT), an Aiken file or the game\'s cat1.dat to cat5.dat';
   const BROWSER_KEYS = new Set(['F5', 'F11', 'F12']);
   // Events the game has not taken yet; the PC buffers 15 keys, so more would only be lost.
   const MAX_QUEUED_KEYS = 64;
@@ -371,36 +370,39 @@
     }));
   }
 
-  function describeOwn() {
-    const names = QUESTION_FILES.filter((n) => own.has(n));
-    state.ownQuestions = names;
-    if (!names.length) return '';
-    const rest = QUESTION_FILES.length - names.length;
-    return `Your questions: ${names.join(', ')}` +
-      (rest ? `; the game's own for the other ${rest === 1 ? 'category' : `${rest} categories`}.` : '.');
-  }
-
-  ownInput.addEventListener('change', async () => {
-    const refused = [];
-    for (const f of ownInput.files) {
-      const name = f.name.toLowerCase();
-      if (!QUESTION_FILES.includes(name)) {
-        refused.push(`${f.name} (not one of cat1.dat to cat5.dat)`);
-      } else if (f.size !== QUESTION_FILE_SIZE) {
-        refused.push(`${f.name} (${f.size} bytes; a question file has ${QUESTION_FILE_SIZE})`);
-      } else {
-        own.set(name, new Uint8Array(await f.arrayBuffer()));
+  // The teacher's own questions come through the question studio (studio.js), which reads them
+  // and gives the page the category files they make.
+  const studio = window.bibleQuizStudio;
+  studio.attach({
+    setOwn(files) {
+      own.clear();
+      for (const [name, bytes] of files) own.set(name, bytes);
+      state.ownQuestions = QUESTION_FILES.filter((n) => own.has(n));
+      // The game opens its question files only after the title, so the running game takes them.
+      if (state.status === 'running' && state.titleShown && running) {
+        for (const n of QUESTION_FILES) running.FS.writeFile(`/game/${n}`, own.get(n) || bundled.get(n));
       }
-    }
+    },
+    ownChanged(text) {
+      const later = state.status === 'running' && !state.titleShown && own.size
+        ? ' They are played from the next game.' : '';
+      setStatus(text + later);
+    },
+    bundled: (name) => bundled.get(name),
+    // Once a key has left the title the game keeps its files, until it ends.
+    canTake: () => state.status !== 'running' || state.titleShown,
+    play() {
+      if (state.status === 'ended') runGame();
+      else canvas.focus();
+    },
+    focusGame: () => canvas.focus(),
+  });
+
+  document.getElementById('studio-open').addEventListener('click', () => studio.open());
+  ownInput.addEventListener('change', async () => {
+    const files = [...ownInput.files];
     ownInput.value = '';
-    const told = describeOwn();
-    const refusal = refused.length ? `Not taken: ${refused.join(', ')}.` : '';
-    setStatus([told, refusal].filter(Boolean).join(' ') || 'No question files taken.');
-    // The game opens its question files only after the title, so the running game takes them.
-    if (state.status === 'running' && state.titleShown && running) {
-      for (const [n, bytes] of own) running.FS.writeFile(`/game/${n}`, bytes);
-    }
-    canvas.focus();
+    await studio.take(files);
   });
 
   // Once the first key has left the title, the game keeps the files it has.
@@ -427,7 +429,7 @@
     playAgain.hidden = true;
     ownControl.classList.remove('off');
     ownInput.disabled = false;
-    ownControl.title = 'Question files as quizpack build writes them, cat1.dat to cat5.dat';
+    ownControl.title = OWN_TITLE;
     const files = new Map([...bundled, ...own]);
     await createBibleQuiz({
       page: pageApi,
@@ -455,7 +457,7 @@
   }
 
   playAgain.addEventListener('click', () => {
-    setStatus(describeOwn());
+    setStatus(studio.describe());
     runGame();
   });
 
@@ -480,7 +482,8 @@
       setStatus(`The game could not be loaded: ${err.message || err}`);
       return;
     }
-    setStatus('');
+    await studio.restore();
+    if (!own.size) setStatus('');
     runGame();
     keepForOffline();
   }

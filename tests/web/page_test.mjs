@@ -140,6 +140,7 @@ const cases = {
 
   // The player's own question file for one category, given at the title, is asked; files that
   // are not question files are refused with a word why; the control is off once the game is on.
+  // (The question studio's own tests are in studio_test.mjs.)
   async 'own-questions'(browser, url) {
     const dir = fs.mkdtempSync(path.join(opt.out, 'own-'));
     const csv = path.join(dir, 'cat2.csv');
@@ -162,10 +163,14 @@ const cases = {
     const { page, problems } = await openGame(browser, url, { time: TIME });
     const input = await page.$('#own-questions');
     await input.uploadFile(own, notes, short);
-    await page.waitForFunction(() => window.bibleQuiz.ownQuestions.length === 1);
+    await page.waitForFunction(() => window.bibleQuiz.ownQuestions.length === 1 && !window.bibleQuizStudio.state.busy);
     const said = await page.$eval('#status', (e) => e.textContent);
-    assert.match(said, /^Your questions: cat2\.dat; the game's own for the other 4 categories\./, said);
-    assert.match(said, /Not taken: notes\.dat \(not one of cat1\.dat to cat5\.dat\), cat3\.dat \(1000 bytes; a question file has 34240\)\./, said);
+    assert.match(said, /^In use: your questions \(cat2\.dat for Old Testament 2\), and the game's own for the other 4 categories/, said);
+    const refused = await page.evaluate(() => window.bibleQuizStudio.state.refused);
+    assert.deepEqual(refused.map((r) => r.file), ['notes.dat', 'cat3.dat']);
+    assert.match(refused[0].reason, /^is not a question file: 13 bytes, .*; it is text/);
+    assert.match(refused[1].reason, /^is not a question file: 1000 bytes, where a question file has up to 160 records of 214 bytes/);
+    await page.click('#studio-play');
 
     const steps = [
       key('Space'), key('1'), ...typed('Eve'), key('Enter'), key('1'),

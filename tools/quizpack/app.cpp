@@ -18,6 +18,7 @@
 #include "files/output_file.h"
 #include "giveaways.h"
 #include "import.h"
+#include "import_command.h"
 #include "references.h"
 #include "words.h"
 
@@ -79,11 +80,7 @@ int dump(const std::string& path, std::ostream& out, std::ostream& err) {
   }
   if (!bank.fromDat) report.error(path, 0, "file", "is not a .dat file");
   if (report.errors() == 0) {
-    out << kCsvHeader << '\n';
-    for (const Question& q : bank.questions) {
-      if (q.repeatOf != 0) continue;
-      out << csvRow(std::to_string(q.level), q.question, q.answers, q.letter, q.reference);
-    }
+    out << csvOfBank(bank);
   }
   report.printWithCounts(err);
   return report.errors() == 0 ? 0 : 1;

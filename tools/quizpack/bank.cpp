@@ -120,7 +120,14 @@ class Checker {
     const std::string& source = raw.fields[f];
     const std::string field = kFieldNames[f];
     if (trimmed(source).empty()) {
-      error(raw.line, field, "is empty");
+      // A question plays without its reference (as from a quiz program that keeps none); the
+      // game then shows "BIBLE REFERENCE:" with nothing after it.
+      if (f == 7) {
+        report_.warn(bank_.file, raw.line, field,
+                     "is empty: the game shows no Bible reference after the answer");
+      } else {
+        error(raw.line, field, "is empty");
+      }
       return {};
     }
     if (source.find_first_of("\r\n") != std::string::npos) {
@@ -516,6 +523,16 @@ Bank loadBank(const std::string& path, const LoadOptions& options, Report& repor
   }
   if (banks.size() > 1) bank.category = 0;
   return bank;
+}
+
+std::string csvOfBank(const Bank& bank) {
+  std::string out = std::string(kCsvHeader) + "\n";
+  for (const Question& q : bank.questions) {
+    if (q.repeatOf != 0) continue;
+    out += csvRow(q.anyLevel ? std::string("any") : std::to_string(q.level), q.question, q.answers,
+                  q.letter, q.reference);
+  }
+  return out;
 }
 
 std::vector<bq::RecordBytes> layoutRecords(const Bank& bank, bool fill) {

@@ -71,6 +71,10 @@ std::vector<Bank> loadBanksFrom(const std::string& path, const LoadOptions& opti
 // or cat2-class.csv; 0 for any other name.
 int categoryOfFileName(std::string_view path);
 
+// The bank as CSV source, header first: each question once, as it was written (a .dat file's
+// repeats of a level's questions left out).
+std::string csvOfBank(const Bank& bank);
+
 // The 160 records of the file: each level's questions in the order they stand, from record
 // (level-1)*40+1 on, then the questions of any level. A short level's records after these are
 // all zero, or with fill the same questions again in the same order, as often as it takes.

@@ -1,6 +1,5 @@
 #include "import.h"
 
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
 #include <memory>
@@ -8,7 +7,6 @@
 
 #include "csv_source.h"
 #include "encoding.h"
-#include "files/input_file.h"
 #include "records/cp437.h"
 #include "records/question_record.h"
 #include "text.h"
@@ -16,9 +14,6 @@
 namespace quizpack {
 
 namespace {
-
-// Far more than any bank of questions: a file larger is no question file.
-constexpr std::size_t kMostBytes = std::size_t{16} << 20;
 
 constexpr std::array<char, 4> kLetters = {'a', 'b', 'c', 'd'};
 
@@ -347,10 +342,40 @@ class GiftReader {
     s = oneLine(withReferencesRead(s));
     // A marker is the text's format, not its text: only what it changes in the text is listed.
     if (s != oneLine(withReferencesRead(piece.text()))) {
-      changes_ += (changes_.empty() ? "" : ", ") + what + " " + quote(oneLine(t.text())) + " as " +
-                  quote(s);
+      changes_[format == TextFormat::Html ? 0 : 1].push_back(what);
     }
     return s;
+  }
+
+  // "HTML reduced to its text in the question, answers a, b and the general feedback; ..."
+  std::string listedChanges() const {
+    static const std::array<const char*, 2> kHow = {"HTML reduced to its text",
+                                                    "Markdown's emphasis dropped"};
+    std::string out;
+    for (std::size_t k = 0; k < changes_.size(); ++k) {
+      std::vector<std::string> items;
+      std::string answers;
+      int answerCount = 0;
+      for (const std::string& part : changes_[k]) {
+        if (part.size() == 1) {
+          answers += (answers.empty() ? "" : ", ") + part;
+          ++answerCount;
+        } else {
+          if (!answers.empty())
+            items.push_back((answerCount > 1 ? "answers " : "answer ") + answers);
+          answers.clear();
+          answerCount = 0;
+          items.push_back("the " + part);
+        }
+      }
+      if (!answers.empty()) items.push_back((answerCount > 1 ? "answers " : "answer ") + answers);
+      if (items.empty()) continue;
+      out += (out.empty() ? "" : "; ") + std::string(kHow[k]) + " in ";
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        out += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+      }
+    }
+    return out;
   }
 
   void question(const std::vector<Line>& block) {
@@ -366,7 +391,7 @@ class GiftReader {
     // The question's own format marker is its text's and, unless they have their own, its
     // answers' and feedback's.
     format_ = TextFormat::Html;
-    changes_.clear();
+    changes_ = {};
     if (const auto marked = formatMarker(t)) {
       format_ = marked->first;
       t = t.sub(marked->second);
@@ -380,7 +405,7 @@ class GiftReader {
     }
     ImportedQuestion q;
     q.line = line;
-    q.question = shown(t.sub(0, open), "the question");
+    q.question = shown(t.sub(0, open), "question");
     GiftText answers = t.sub(open + 1, close - open - 1).trimmed();
     if (const auto kind = otherKind(answers)) return refuse(line, *kind);
 
@@ -425,8 +450,7 @@ class GiftReader {
         return refuse(line, "an answer gives part marks (%" + part.str() +
                                 "%): the game knows one right answer");
       }
-      choices.emplace_back(fraction >= 100,
-                           shown(body, std::string("answer ") + kLetters[choices.size()]));
+      choices.emplace_back(fraction >= 100, shown(body, std::string(1, kLetters[choices.size()])));
     }
     if (choices.size() != 4) {
       return refuse(line, "it has " + std::to_string(choices.size()) +
@@ -444,7 +468,7 @@ class GiftReader {
       q.answers[i] = choices[i].second;
       if (choices[i].first) q.right = i;
     }
-    if (feedback) q.reference = shown(*feedback, "the general feedback");
+    if (feedback) q.reference = shown(*feedback, "general feedback");
     if (levels_.level) {
       q.level = *levels_.level;
     } else if (const auto level = categoryLevel(category_)) {
@@ -459,8 +483,8 @@ class GiftReader {
                               "--levels any puts it at every level)");
     }
     if (!fits(q, file_, report_)) return;
-    if (!changes_.empty()) {
-      report_.warn(file_, line, "question", "taken as Moodle shows it: " + changes_);
+    if (const std::string changes = listedChanges(); !changes.empty()) {
+      report_.warn(file_, line, "question", "taken as Moodle shows it: " + changes);
     }
     if (q.reference.empty()) {
       report_.warn(file_, line, "reference",
@@ -488,7 +512,8 @@ class GiftReader {
   Report& report_;
   std::string category_;
   TextFormat format_ = TextFormat::Html;
-  std::string changes_;
+  // The parts of the question whose text was changed: by HTML, by Markdown.
+  std::array<std::vector<std::string>, 2> changes_;
   std::vector<ImportedQuestion> taken_;
 };
 
@@ -561,45 +586,6 @@ std::vector<ImportedQuestion> readAiken(const std::string& file, std::string_vie
   return taken;
 }
 
-std::optional<std::string> readText(const std::string& path, Report& report) {
-  try {
-    return bq::readWholeFile(path, kMostBytes, "a file of questions");
-  } catch (const bq::FileError& e) {
-    report.error(path, 0, "file", e.reason());
-    return std::nullopt;
-  }
-}
-
-struct ImportOptions {
-  std::string formatName;
-  int level = 0;
-  std::string levels;
-  std::vector<std::string> files;
-};
-
-int runImport(const ImportOptions& options, std::ostream& out, std::ostream& err) {
-  const auto format = options.formatName == "aiken" ? ImportFormat::Aiken : ImportFormat::Gift;
-  ImportLevels levels;
-  levels.any = options.levels == "any";
-  if (options.level != 0) levels.level = options.level;
-  if (format == ImportFormat::Aiken && !levels.level && !levels.any) {
-    err << "quizpack: Aiken files hold no levels: --level says which (1 to 4), or --levels any "
-           "puts each question at every level\n";
-    return 2;
-  }
-  Report report;
-  std::vector<ImportedQuestion> questions;
-  for (const auto& file : options.files) {
-    if (const auto text = readText(file, report)) {
-      auto taken = importQuestions(file, *text, format, levels, report);
-      questions.insert(questions.end(), taken.begin(), taken.end());
-    }
-  }
-  report.printWithCounts(err);
-  out << csvOf(questions);
-  return report.errors() == 0 ? 0 : 1;
-}
-
 }  // namespace
 
 std::vector<ImportedQuestion> importQuestions(const std::string& file, std::string_view text,
@@ -623,35 +609,6 @@ std::string csvOf(const std::vector<ImportedQuestion>& questions) {
                   q.answers, std::string_view(&kLetters[q.right], 1), q.reference);
   }
   return out;
-}
-
-std::function<std::optional<int>(std::ostream& out, std::ostream& err)> addImportCommand(
-    CLI::App& app) {
-  auto options = std::make_shared<ImportOptions>();
-  auto* command = app.add_subcommand(
-      "import", "Read another quiz program's GIFT or Aiken file as CSV source, on standard output");
-  command
-      ->add_option("--format", options->formatName,
-                   "gift (Moodle's GIFT: the level from a category ending \"Level N\", the "
-                   "reference from the general feedback) or aiken (the questions and answers "
-                   "alone)")
-      ->required()
-      ->check(CLI::IsMember({"gift", "aiken"}));
-  command
-      ->add_option("--level", options->level,
-                   "Put every question at this level (1 to 4); Aiken needs it or --levels any")
-      ->check(CLI::Range(1, 4));
-  command
-      ->add_option("--levels", options->levels,
-                   "any: a question the file gives no level (Aiken's, or GIFT's outside a "
-                   "\"Level N\" category) is written at level any, to fill every level's places "
-                   "(build --fill repeats them)")
-      ->check(CLI::IsMember({"any"}));
-  command->add_option("FILE", options->files, "GIFT or Aiken files")->required();
-  return [command, options](std::ostream& out, std::ostream& err) -> std::optional<int> {
-    if (!command->parsed()) return std::nullopt;
-    return runImport(*options, out, err);
-  };
 }
 
 }  // namespace quizpack

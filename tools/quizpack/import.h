@@ -4,18 +4,12 @@
 // of them right, each text within its width and in code page 437.
 
 #include <array>
-#include <functional>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "report.h"
-
-namespace CLI {
-class App;
-}
 
 namespace quizpack {
 
@@ -49,10 +43,5 @@ ImportFormat guessFormat(std::string_view text);
 
 // The CSV source of the questions, header first.
 std::string csvOf(const std::vector<ImportedQuestion>& questions);
-
-// Adds the import command to the command line. The function returned runs it when the command
-// line named it, and gives its exit status; otherwise it gives nothing.
-std::function<std::optional<int>(std::ostream& out, std::ostream& err)> addImportCommand(
-    CLI::App& app);
 
 }  // namespace quizpack

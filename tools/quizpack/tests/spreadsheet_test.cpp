@@ -173,12 +173,9 @@ TEST_F(SpreadsheetTest, GiftFormatMarkersAreReadAsMoodleShowsThemAndListed) {
   EXPECT_EQ(r.out, std::string(kHeader) +
                        "1,Who built the ark?,Noah,Moses,Abraham,David,a,Genesis 6:22\n"
                        "1,Is a_b * c kept?,a_b,c * d,e,f,a,Gen. 1:1\n");
-  EXPECT_THAT(r.err,
-              HasSubstr("m.gift:1: question: warning: taken as Moodle shows it: the question "
-                        "\"Who built the **ark**?\" as \"Who built the ark?\", answer a "
-                        "\"[html]<p>Noah</p>\" as \"Noah\", answer c \"[moodle]<b>Abraham</b>\" as "
-                        "\"Abraham\", answer d \"_David_\" as \"David\", the general feedback "
-                        "\"[html]<p>Genesis 6:22</p>\" as \"Genesis 6:22\"\n"));
+  EXPECT_THAT(r.err, HasSubstr("m.gift:1: question: warning: taken as Moodle shows it: HTML "
+                               "reduced to its text in answers a, c and the general feedback; "
+                               "Markdown's emphasis dropped in the question and answer d\n"));
   EXPECT_THAT(r.err, Not(HasSubstr("m.gift:8:")));
 }
 
