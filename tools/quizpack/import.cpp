@@ -450,7 +450,11 @@ class GiftReader {
         return refuse(line, "an answer gives part marks (%" + part.str() +
                                 "%): the game knows one right answer");
       }
-      choices.emplace_back(fraction >= 100, shown(body, std::string(1, kLetters[choices.size()])));
+      // Answers past the fourth have no letter; they are counted, to say how many there are.
+      const std::string name = choices.size() < kLetters.size()
+                                   ? std::string(1, kLetters[choices.size()])
+                                   : std::to_string(choices.size() + 1);
+      choices.emplace_back(fraction >= 100, shown(body, name));
     }
     if (choices.size() != 4) {
       return refuse(line, "it has " + std::to_string(choices.size()) +
