@@ -16,6 +16,9 @@ string(REPLACE "\nExec=bible-quiz\n" "\nExec=${launcher}\n" filled "${entry}")
 if(filled STREQUAL entry)
   message(FATAL_ERROR "${BQ_DESKTOP_SOURCE} has no line Exec=bible-quiz to fill in")
 endif()
+# The action "Play my own questions..." starts the same launcher.
+string(REPLACE "\nExec=bible-quiz --own-questions\n" "\nExec=${launcher} --own-questions\n"
+       filled "${filled}")
 get_filename_component(name ${BQ_DESKTOP_SOURCE} NAME)
 file(WRITE ${BQ_DESKTOP_WORK_DIR}/${name} "${filled}")
 file(INSTALL ${BQ_DESKTOP_WORK_DIR}/${name} DESTINATION ${CMAKE_INSTALL_PREFIX}/${BQ_APPLICATIONS_DIR})

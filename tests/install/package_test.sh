@@ -86,6 +86,8 @@ grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$id.metainfo.x
   e2e_fail "the metainfo file has no release $version"
 grep -qx "Exec=/usr/games/bible-quiz" "$root/usr/share/applications/$id.desktop" ||
   e2e_fail "the desktop entry does not start /usr/games/bible-quiz"
+grep -qx "Exec=/usr/games/bible-quiz --own-questions" "$root/usr/share/applications/$id.desktop" ||
+  e2e_fail "the desktop entry's action Play my own questions... does not start /usr/games/bible-quiz --own-questions"
 # The manual pages name the folders of the package.
 zgrep -q '^cp \\-r /usr/share/games/bible\\-quiz ' "$root/usr/share/man/man6/bible-quiz.6.gz" ||
   e2e_fail "bible-quiz(6) does not name /usr/share/games/bible-quiz"
@@ -116,7 +118,37 @@ check_launcher() {
   printf '#!/bin/sh\necho "$*"\n' >"$game"
   [ "$("$launcher" --speak --high-contrast "$own")" = "--speak --high-contrast" ] ||
     e2e_fail "$launcher did not pass --speak and --high-contrast on to the game"
+  check_own_questions "$launcher" "$game" "$files_dir"
   mv "$game.real" "$game"
+}
+
+# Play my own questions...: the folder asked of a stand-in zenity holds a .dat under a
+# browser's name and a CSV; the game plays them among its own files, and the folder stays as
+# it was.
+check_own_questions() {
+  local launcher=$1 game=$2 files_dir=$3 own=$e2e_tmp/own-questions stub=$e2e_tmp/stub where
+  mkdir -p "$own" "$stub"
+  cp "$files_dir/cat1.dat" "$own/CAT2 (1).DAT"
+  printf '%s\n' 'level;question;a;b;c;d;answer;reference' \
+    '1;Who built the ark?;Noah;Moses;Abraham;David;a;Genesis 6:22' \
+    '2;Who was thrown to the lions?;Ezra;Daniel;Micah;Amos;b;Daniel 6:16' \
+    '3;Who led Israel over Jordan?;Joshua;Caleb;Gideon;Samson;a;Joshua 3:17' \
+    '4;Who judged Israel under a palm tree?;Miriam;Huldah;Deborah;Anna;c;Judges 4:5' >"$own/cat4.csv"
+  printf '#!/bin/sh\necho "%s"\n' "$own" >"$stub/zenity"
+  chmod 755 "$stub/zenity"
+  # shellcheck disable=SC2016 # the stand-in game's own words
+  printf '#!/bin/sh\nfor f in cat1.dat cat2.dat cat4.dat; do cmp -s "$f" "%s/$f" && echo "$f installed" || echo "$f own"; done\n' \
+    "$files_dir" >"$game"
+  where=$(PATH="$stub:$(dirname "$launcher")/../bin:$PATH" "$launcher" --own-questions) ||
+    e2e_fail "$launcher --own-questions failed: $where"
+  [ "$where" = "$(printf '%s\n' 'cat1.dat installed' 'cat2.dat own' 'cat4.dat own')" ] ||
+    e2e_fail "$launcher --own-questions did not play the folder's questions: $where"
+  [ "$(LC_ALL=C ls "$own")" = "$(printf '%s\n' 'CAT2 (1).DAT' cat4.csv)" ] ||
+    e2e_fail "$launcher --own-questions changed the folder: $(ls "$own")"
+  # Cancelled, the chooser starts nothing.
+  printf '#!/bin/sh\nexit 1\n' >"$stub/zenity"
+  where=$(PATH="$stub:$PATH" "$launcher" --own-questions) && e2e_fail "a cancelled choice started the game"
+  [ -z "$where" ] || e2e_fail "a cancelled choice started the game: $where"
 }
 check_launcher "$root/usr/games/bible-quiz" "$root/usr/libexec/bible-quiz/bible-quiz" \
   "$root/usr/share/games/bible-quiz"
@@ -172,7 +204,7 @@ if [ -n "$system" ]; then
   fi
   # What a player's session runs: the menu entry's command, and bible-quiz on the PATH that a
   # login gives a user (root's has no /usr/games).
-  menu_command=$(sed -n 's/^Exec=//p' "/usr/share/applications/$id.desktop")
+  menu_command=$(sed -n 's/^Exec=//p' "/usr/share/applications/$id.desktop" | head -n 1)
   user_path=$(sed -n 's/^ENV_PATH[[:space:]]*PATH=//p' /etc/login.defs)
   [[ ":$user_path:" == *:/usr/games:* ]] || user_path=/usr/local/bin:/usr/bin:/bin:/usr/games
   starts=("menu entry|$menu_command" "terminal|/usr/bin/env PATH=$user_path bible-quiz")
