@@ -270,6 +270,16 @@ int verses(const std::string& path, const std::string& swordPath, std::ostream& 
   return report.errors() == 0 ? 0 : 1;
 }
 
+// --encoding, for the commands that read CSV.
+void addEncoding(CLI::App* command, TextEncoding& encoding) {
+  command
+      ->add_option_function<std::string>(
+          "--encoding", [&encoding](const std::string& name) { encoding = *encodingNamed(name); },
+          "The CSV's encoding: utf-8 or windows-1252 (by default UTF-8, or Windows-1252 with "
+          "a notice for a file that is not UTF-8)")
+      ->check(CLI::IsMember({"utf-8", "utf8", "windows-1252", "cp1252"}, CLI::ignore_case));
+}
+
 }  // namespace
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -297,14 +307,6 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                      "Repeat a level of fewer than 40 questions to fill its 40 records (a "
                      "question can then come twice in a game)");
 
-  const auto addEncoding = [](CLI::App* command, TextEncoding& encoding) {
-    command
-        ->add_option_function<std::string>(
-            "--encoding", [&encoding](const std::string& name) { encoding = *encodingNamed(name); },
-            "The CSV's encoding: utf-8 or windows-1252 (by default UTF-8, or Windows-1252 with "
-            "a notice for a file that is not UTF-8)")
-        ->check(CLI::IsMember({"utf-8", "utf8", "windows-1252", "cp1252"}, CLI::ignore_case));
-  };
   addEncoding(buildCmd, buildOptions.encoding);
 
   auto* dumpCmd = app.add_subcommand("dump", "Write a .dat file back out as CSV");

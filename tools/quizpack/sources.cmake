@@ -3,6 +3,7 @@
 set(bq_quizpack_dir ${CMAKE_CURRENT_LIST_DIR})
 set(QUIZPACK_READING_SOURCES
   ${bq_quizpack_dir}/bank.cpp
+  ${bq_quizpack_dir}/dat_file.cpp
   ${bq_quizpack_dir}/csv_source.cpp
   ${bq_quizpack_dir}/encoding.cpp
   ${bq_quizpack_dir}/giveaways.cpp
