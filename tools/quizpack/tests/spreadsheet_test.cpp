@@ -35,10 +35,16 @@ const std::vector<std::vector<std::string>> kClass = {
      "1 Tim. 1:2"},
 };
 
-// The class's questions as a spreadsheet writes them: fields quoted where they must be.
-std::string sheet(char separator, const std::string& lineEnd, const std::string& tail = "") {
+// The class's questions as a spreadsheet writes them: fields quoted where they must be, or
+// every text in quotes, as LibreOffice Calc saves by default.
+std::string sheet(char separator, const std::string& lineEnd, const std::string& tail = "",
+                  bool quoteText = false) {
   auto field = [&](const std::string& s) {
-    if (s.find_first_of(std::string("\"") + separator) == std::string::npos) return s;
+    const bool number = s.size() == 1 && s[0] >= '1' && s[0] <= '4';
+    if (!(quoteText && !number) &&
+        s.find_first_of(std::string("\"") + separator) == std::string::npos) {
+      return s;
+    }
     std::string out = "\"";
     for (char c : s) out += c == '"' ? std::string("\"\"") : std::string(1, c);
     return out + "\"";
@@ -80,6 +86,7 @@ TEST_F(SpreadsheetTest, EveryShapeASpreadsheetSavesBuildsTheSameFile) {
   };
   const std::vector<Shape> shapes = {
       {"semicolons (German or French Calc and Excel)", sheet(';', "\n"), ""},
+      {"every text quoted (LibreOffice Calc)", sheet(';', "\n", "", true), ""},
       {"tabs", sheet('\t', "\n"), ""},
       {"a byte-order mark and CRLF (Excel's CSV UTF-8)", "\xEF\xBB\xBF" + sheet(',', "\r\n"), ""},
       {"Windows-1252 (an older Excel)", windows1252(sheet(';', "\r\n")),
