@@ -49,6 +49,23 @@ TEST(Studio, GiftMessagesGoByTheFilesOwnLinesAndAQuestionLeftOutLeavesTheRest) {
             (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {3, 1}, {4, 1}}));
 }
 
+TEST(Studio, OneFileWithACategoryColumnMakesEachOfItsCategories) {
+  const std::string csv =
+      "category;level;question;a;b;c;d;answer;reference\n"
+      "1;any;Who built the ark?;Noah;Moses;Abraham;David;a;Genesis 6:22\n"
+      "Life of Jesus;any;Where was Jesus born?;Bethlehem;Nazareth;Jericho;"
+      "Bethany;a;Luke 2:4\n";
+  // The file's own column comes before the category chosen for it.
+  const StudioResult r = runStudio({{"class.csv", csv, 2}});
+  EXPECT_TRUE(r.refused.empty());
+  ASSERT_TRUE(r.categories[1]);
+  ASSERT_TRUE(r.categories[4]);
+  EXPECT_FALSE(r.categories[2]);
+  EXPECT_EQ(r.categories[4]->filled,
+            (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {3, 1}, {4, 1}}));
+  EXPECT_THAT(r.categories[4]->csv, HasSubstr("any,Where was Jesus born?"));
+}
+
 TEST(Studio, RefusesWhatIsNoFileOfQuestionsAndWhatGivesNoCategory) {
   const StudioResult r = runStudio({{"photo.png", "\x89PNG", 0},
                                     {"cat2.dat", "\x89PNG\r\n\x1A\n", 0},
