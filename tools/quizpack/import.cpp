@@ -86,10 +86,15 @@ std::string withReferencesRead(std::string_view text) {
       {"apos", "'"},
       {"nbsp", " "},
   }};
+  // No reference is longer than 10 characters: only so far is looked for its ';', so that a
+  // text of many '&' is read in one pass.
+  constexpr std::size_t kLongestReference = 10;
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::size_t end = text[i] == '&' ? text.find(';', i) : std::string_view::npos;
-    if (end == std::string_view::npos || end - i > 10) {
+    const std::size_t semicolon =
+        text[i] == '&' ? text.substr(i, kLongestReference + 1).find(';') : std::string_view::npos;
+    const std::size_t end = semicolon == std::string_view::npos ? semicolon : i + semicolon;
+    if (end == std::string_view::npos) {
       out += text[i];
       continue;
     }
@@ -128,9 +133,12 @@ std::string withReferencesRead(std::string_view text) {
 
 // HTML tags dropped, a line break <br> read as a blank.
 std::string withoutTags(std::string_view text) {
+  // Past the last '>' no tag can close: a text of many '<' is not searched again at each.
+  const std::size_t lastClose = text.rfind('>');
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool tag = text[i] == '<' && i + 1 < text.size() &&
+    const bool tag = text[i] == '<' && i + 1 < text.size() && lastClose != std::string_view::npos &&
+                     lastClose > i &&
                      (std::isalpha(static_cast<unsigned char>(text[i + 1])) != 0 ||
                       text[i + 1] == '/' || text[i + 1] == '!');
     const std::size_t end = tag ? text.find('>', i) : std::string_view::npos;
@@ -195,6 +203,13 @@ class GiftText {
   std::size_t rfind(std::string_view s) const {
     for (std::size_t at = chars_.size() + 1; at-- > 0;) {
       if (at + s.size() <= chars_.size() && standsAt(at, s)) return at;
+    }
+    return kNotFound;
+  }
+  // The first place from `from` where any one of the characters stands unescaped.
+  std::size_t findAnyOf(std::string_view set, std::size_t from = 0) const {
+    for (std::size_t at = from; at < chars_.size(); ++at) {
+      if (!escaped_[at] && set.find(chars_[at]) != std::string_view::npos) return at;
     }
     return kNotFound;
   }
@@ -420,9 +435,8 @@ class GiftReader {
       return refuse(line, "its answers do not start with = or ~");
     }
     while (at < answers.size()) {
-      const std::size_t nextEq = answers.find("=", at + 1);
-      const std::size_t nextTilde = answers.find("~", at + 1);
-      const std::size_t next = std::min(nextEq, nextTilde);
+      // The next answer's mark, looked for once: every answer is read in a single pass.
+      const std::size_t next = answers.findAnyOf("=~", at + 1);
       const bool marked = answers.text()[at] == '=';
       GiftText body =
           answers.sub(at + 1, next == GiftText::kNotFound ? GiftText::kNotFound : next - at - 1);
