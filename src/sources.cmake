@@ -14,6 +14,7 @@ set(BQ_FILES_SOURCES
   ${bq_src_dir}/files/input_file.cpp
   ${bq_src_dir}/files/output_file.cpp
   ${bq_src_dir}/files/plane_picture.cpp
+  ${bq_src_dir}/files/spelled.cpp
 )
 
 # The emulated PC, without any host.

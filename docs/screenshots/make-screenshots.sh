@@ -12,7 +12,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$build"/gamedata/* "$work"/
 status=0
-(cd "$work" && "$build/bible-quiz-replay" "$here/tour.script") >"$work/replay.out" 2>&1 || status=$?
+(cd "$work" && "$build/bible-quiz-replay" --captures . "$here/tour.script") >"$work/replay.out" 2>&1 || status=$?
 # The tour ends at the scoreboard, which waits for a key: status 3.
 if [ "$status" -ne 0 ] && [ "$status" -ne 3 ]; then
   echo "make-screenshots: the replay of tour.script failed (status $status):" >&2

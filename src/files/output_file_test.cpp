@@ -1,6 +1,11 @@
 #include "files/output_file.h"
 
 #include <gmock/gmock.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <thread>
 
 #include "files/files_test_support.h"
 
@@ -67,13 +72,58 @@ TEST_F(OutputFileTest, RefusesATargetThatIsNoRegularFileAndLeavesItAsItWas) {
   EXPECT_EQ(names(), (std::vector<std::string>{"dangling", "fifo", "folder", "null"}));
 }
 
-TEST_F(OutputFileTest, ALinkToARegularFileStaysALinkAndItsFileIsReplaced) {
-  std::filesystem::create_directory(dir / "real");
-  write("real/cat1.dat", "old");
-  std::filesystem::create_symlink(dir / "real" / "cat1.dat", dir / "cat1.dat");
+TEST_F(OutputFileTest, ALinkInItsFolderIsFollowedAndOneOutOfItOnlyWhenAllowed) {
+  write("cat1.real", "old");
+  std::filesystem::create_symlink("cat1.real", dir / "cat1.dat");
   writeFileSafely(path("cat1.dat"), "new");
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "cat1.dat"));
-  EXPECT_EQ(read("real/cat1.dat"), "new");
+  EXPECT_EQ(read("cat1.real"), "new");
+
+  // A link planted in a folder, to a file the user owns elsewhere.
+  std::filesystem::create_directory(dir / "home");
+  write("home/.profile", "mine");
+  std::filesystem::create_symlink(dir / "home" / ".profile", dir / "cat2.dat");
+  EXPECT_THAT(refusal(path("cat2.dat")),
+              HasSubstr("Is a symbolic link to " + path("home/.profile") +
+                        ", outside its folder: not written through"));
+  EXPECT_EQ(read("home/.profile"), "mine");
+  WriteRules rules;
+  rules.throughLinks = true;
+  writeFileSafely(path("cat2.dat"), "new", rules);
+  EXPECT_EQ(read("home/.profile"), "new");
+}
+
+TEST_F(OutputFileTest, AReadOnlyTargetIsReplacedOnlyWhenForced) {
+  write("cat1.dat", "old");
+  std::filesystem::permissions(dir / "cat1.dat", std::filesystem::perms(0444));
+  EXPECT_EQ(refusal(path("cat1.dat")), "Is read-only: not replaced (--force replaces it)");
+  EXPECT_EQ(read("cat1.dat"), "old");
+  WriteRules rules;
+  rules.force = true;
+  writeFileSafely(path("cat1.dat"), "new", rules);
+  EXPECT_EQ(read("cat1.dat"), "new");
+  EXPECT_EQ(std::filesystem::status(dir / "cat1.dat").permissions(), std::filesystem::perms(0444));
+}
+
+TEST_F(OutputFileTest, AModeGivenIsTheNewFilesWhateverTheOldOnesWas) {
+  write("shot.txt", "old");
+  std::filesystem::permissions(dir / "shot.txt", std::filesystem::perms(0755));
+  WriteRules rules;
+  rules.mode = 0644;
+  writeFileSafely(path("shot.txt"), "new", rules);
+  EXPECT_EQ(std::filesystem::status(dir / "shot.txt").permissions(), std::filesystem::perms(0644));
+}
+
+TEST_F(OutputFileTest, NamesUpToTheLongestAFolderTakesAreWritten) {
+  for (const std::size_t length : {247, 248, 250, 255}) {
+    const std::string name(length, 'q');
+    writeFileSafely(path(name), "data");
+    EXPECT_EQ(read(name), "data") << length;
+    writeFileSafely(path(name), "again");
+    EXPECT_EQ(read(name), "again") << length;
+    std::filesystem::remove(dir / name);
+  }
+  EXPECT_TRUE(names().empty());
 }
 
 TEST_F(OutputFileTest, ASetIsWrittenAllOrNothing) {
@@ -99,6 +149,101 @@ TEST_F(OutputFileTest, ASetIsWrittenAllOrNothing) {
   EXPECT_EQ(read("red"), "red");
   EXPECT_EQ(read("blue"), "blue");
   EXPECT_EQ(names(), (std::vector<std::string>{"blue", "bright", "green", "red"}));
+}
+
+// Runs body in a child process and gives the signal that stopped it, or 0.
+template <typename Body>
+int stoppedBy(Body body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    body();
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+bool hasTemporaryFile(const std::filesystem::path& dir) {
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    if (e.path().filename().string().starts_with(".")) return true;
+  }
+  return false;
+}
+
+TEST_F(OutputFileTest, AStoppingSignalPartWayRemovesTheTemporaryFile) {
+  const std::string big(std::size_t{64} << 20, 'x');
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    // The signal comes while the data is being written, once the temporary file is there.
+    const int got = stoppedBy([&] {
+      std::thread([&] {
+        while (!hasTemporaryFile(dir)) std::this_thread::sleep_for(std::chrono::microseconds(50));
+        ::kill(::getpid(), signal);
+      }).detach();
+      writeFileSafely(path("cat1.dat"), big);
+    });
+    EXPECT_EQ(got, signal);
+    EXPECT_TRUE(names().empty()) << signal;
+  }
+  // Past the file size limit: SIGXFSZ from the write itself.
+  write("blue", "old");
+  const int got = stoppedBy([&] {
+    const rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    OutputSet set;
+    for (const char* name : {"blue", "green"}) set.add(path(name), std::string(8192, 'n'));
+    set.commit();
+  });
+  EXPECT_EQ(got, SIGXFSZ);
+  EXPECT_EQ(names(), std::vector<std::string>{"blue"});
+  EXPECT_EQ(read("blue"), "old");
+}
+
+TEST_F(OutputFileTest, TwoWritersOfOneSetNeverMixIt) {
+  const std::array<const char*, 4> planes = {"blue", "green", "red", "bright"};
+  for (int round = 0; round < 10; ++round) {
+    std::vector<pid_t> writers;
+    for (const char* who : {"first", "second"}) {
+      const pid_t child = ::fork();
+      if (child == 0) {
+        for (int i = 0; i < 3; ++i) {
+          OutputSet set;
+          for (const char* p : planes) set.add(path(p), who);
+          set.commit();
+        }
+        ::_exit(0);
+      }
+      writers.push_back(child);
+    }
+    for (const pid_t w : writers) ::waitpid(w, nullptr, 0);
+    for (const char* p : planes) ASSERT_EQ(read(p), read("blue")) << p << ", round " << round;
+  }
+  EXPECT_EQ(names(), (std::vector<std::string>{"blue", "bright", "green", "red"}));
+}
+
+TEST_F(OutputFileTest, ASetKilledBetweenItsRenamesIsFinishedByTheNext) {
+  // As a set killed after two of its four renames leaves the folder: two new, two old, the
+  // other two new ones still temporary, and the note of its renames.
+  write("blue", "killed");
+  write("green", "killed");
+  write("red", "old");
+  write("bright", "old");
+  write(".red.AbC123", "killed");
+  write(".bright.XyZ789", "killed");
+  // A planted pair that is none of the set's is not followed.
+  write(".stolen.AbC123", "planted");
+  const auto pair = [](const std::string& temp, const std::string& target) {
+    return temp + '\0' + target + '\0';
+  };
+  write(kPendingSetName, pair(".red.AbC123", "red") + pair(".bright.XyZ789", "bright") +
+                             pair(".stolen.AbC123", "red"));
+  std::filesystem::create_directory(dir / "sub");
+  OutputSet set;
+  for (const char* name : {"blue", "green", "red", "bright"}) set.add(path(name), "next");
+  set.commit();
+  for (const char* name : {"blue", "green", "red", "bright"}) EXPECT_EQ(read(name), "next");
+  EXPECT_EQ(names(),
+            (std::vector<std::string>{".stolen.AbC123", "blue", "bright", "green", "red", "sub"}));
 }
 
 }  // namespace

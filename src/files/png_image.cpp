@@ -17,6 +17,7 @@ class PngReader {
   PngReader(const std::string& bytes, const std::string& name) : name_(name) {
     std::memset(&image_, 0, sizeof image_);
     image_.version = PNG_IMAGE_VERSION;
+    if (bytes.empty()) throw FileError(name_, "Is empty, not a PNG picture");
     if (!png_image_begin_read_from_memory(&image_, bytes.data(), bytes.size())) fail();
   }
   PngReader(const PngReader&) = delete;
@@ -44,7 +45,12 @@ class PngReader {
 
  private:
   [[noreturn]] void fail() {
-    const std::string why = image_.message;
+    // libpng names its own function first ("png_image_begin_read_from_memory: ..."): only the
+    // reason is the user's.
+    std::string why = image_.message;
+    if (why.starts_with("png_")) {
+      if (const auto colon = why.find(": "); colon != std::string::npos) why.erase(0, colon + 2);
+    }
     png_image_free(&image_);
     throw FileError(name_, why);
   }
@@ -73,7 +79,7 @@ RgbaImage readPng(const std::string& path, const PngLimits& limits) {
   return decodePng(readPngFile(path, limits), path, limits);
 }
 
-void writePng(const std::string& path, const RgbaImage& img, std::span<const std::string> inputs) {
+std::string encodePng(const RgbaImage& img, const std::string& name) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -82,14 +88,24 @@ void writePng(const std::string& path, const RgbaImage& img, std::span<const std
   image.format = PNG_FORMAT_RGBA;
   png_alloc_size_t size = 0;
   if (!png_image_write_get_memory_size(image, size, 0, img.pixels.data(), 0, nullptr)) {
-    throw FileError(path, image.message);
+    throw FileError(name, image.message);
   }
   std::string bytes(size, '\0');
   if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, img.pixels.data(), 0, nullptr)) {
-    throw FileError(path, image.message);
+    throw FileError(name, image.message);
   }
   bytes.resize(size);
-  writeFileSafely(path, bytes, inputs);
+  return bytes;
+}
+
+void writePng(const std::string& path, const RgbaImage& img, const WriteRules& rules) {
+  writeFileSafely(path, encodePng(img, path), rules);
+}
+
+void writePng(const std::string& path, const RgbaImage& img, std::span<const std::string> inputs) {
+  WriteRules rules;
+  rules.inputs = inputs;
+  writePng(path, img, rules);
 }
 
 }  // namespace bq

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/file_error.h"
+#include "files/output_file.h"
 
 namespace bq {
 
@@ -32,7 +33,10 @@ std::pair<int, int> readPngSize(const std::string& path, const PngLimits& limits
 RgbaImage readPng(const std::string& path, const PngLimits& limits = {});
 RgbaImage decodePng(const std::string& bytes, const std::string& name,
                     const PngLimits& limits = {});
+// The bytes of a PNG file of the image. Throws FileError naming `name` when libpng cannot.
+std::string encodePng(const RgbaImage& image, const std::string& name);
 // Written whole or not at all, never over one of the inputs (see files/output_file.h).
+void writePng(const std::string& path, const RgbaImage& image, const WriteRules& rules);
 void writePng(const std::string& path, const RgbaImage& image,
               std::span<const std::string> inputs = {});
 

@@ -9,6 +9,7 @@ namespace bq {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class PngImageTest : public testing::FilesTest {};
 
@@ -76,6 +77,23 @@ TEST_F(PngImageTest, RefusesWhatIsNoPngOrNoRegularFile) {
                 return std::string();
               }()),
               HasSubstr("Is too large: 1073741824 bytes"));
+}
+
+TEST_F(PngImageTest, ABrokenPngIsNamedInTheUsersWordsNotLibpngs) {
+  write("empty.png", "");
+  write("cut.png", "\x89PNG");
+  for (const char* name : {"empty.png", "cut.png", "text.png"}) {
+    write("text.png", "not a picture");
+    try {
+      readPngSize(path(name));
+      ADD_FAILURE() << name << " read";
+    } catch (const FileError& e) {
+      EXPECT_THAT(e.reason(), Not(HasSubstr("png_"))) << name;
+      if (std::string(name) == "empty.png") {
+        EXPECT_EQ(e.reason(), "Is empty, not a PNG picture");
+      }
+    }
+  }
 }
 
 }  // namespace

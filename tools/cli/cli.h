@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "files/spelled.h"
+
 namespace bq::cli {
 
 inline constexpr int kUsageError = 2;
@@ -36,6 +38,7 @@ inline const CLI::App* reached(const CLI::App& app, std::string& name) {
 // line is done with (help, version, a usage error), or nothing when the work is to be done.
 inline std::optional<int> parse(CLI::App& app, const std::vector<std::string>& args,
                                 std::ostream& out, std::ostream& err) {
+  // CLI11 takes the words last first, and keeps those it could not place in that order.
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
     app.parse(reversed);
@@ -51,14 +54,22 @@ inline std::optional<int> parse(CLI::App& app, const std::vector<std::string>& a
   } catch (const CLI::ParseError& e) {
     std::string name;
     const CLI::App* at = reached(app, name);
+    std::string what = e.what();
+    if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) {
+      // Named in the order they were given (CLI11's own message turns them round).
+      const auto words = app.remaining(true);
+      what = words.size() == 1 ? "The following argument was not expected:"
+                               : "The following arguments were not expected:";
+      for (const auto& w : words) what += " " + w;
+    }
     // CLI11 names a missing command before the word it could not place: name that word.
     const auto extra = at->remaining();
     if (!extra.empty() && dynamic_cast<const CLI::RequiredError*>(&e) != nullptr) {
       err << app.get_name() << ": "
           << (extra.front().starts_with('-') ? "unknown option " : "unknown command ")
-          << extra.front() << "\n";
+          << spelled(extra.front()) << "\n";
     } else {
-      err << app.get_name() << ": " << e.what() << "\n";
+      err << app.get_name() << ": " << spelled(what) << "\n";
     }
     const auto formatter = std::dynamic_pointer_cast<CLI::Formatter>(at->get_formatter());
     if (formatter) err << formatter->make_usage(at, name);

@@ -1,16 +1,17 @@
 // planepic: the title picture between a PNG and the game's four plane files.
 
 #include <exception>
-#include <iostream>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/std_output.h"
 #include "planepic.h"
 
 namespace {
 
-int run(const std::vector<std::string>& args) {
+int run(const std::vector<std::string>& args, std::ostream& stdOut, std::ostream& stdErr) {
   CLI::App app{
       "Converts the title picture between a 640x350 PNG in the 16 start colours and the game's\n"
       "plane files blue, green, red and bright.",
@@ -31,11 +32,19 @@ int run(const std::vector<std::string>& args) {
   join->add_option("DIR", in, "folder holding blue, green, red, bright")->required();
   join->add_option("OUT.png", out, "picture to write")->required();
 
-  if (const auto done = bq::cli::parse(app, args, std::cout, std::cerr)) return *done;
+  bq::planepic::Overwrite overwrite;
+  for (auto* command : {split, join}) {
+    command->add_flag("--follow-links", overwrite.followLinks,
+                      "Write through an output that is a symbolic link to a file in another "
+                      "folder");
+    command->add_flag("--force", overwrite.force, "Replace outputs even when they are read-only");
+  }
+
+  if (const auto done = bq::cli::parse(app, args, stdOut, stdErr)) return *done;
   if (split->parsed()) {
-    bq::planepic::splitFile(in, out);
+    bq::planepic::splitFile(in, out, overwrite);
   } else {
-    bq::planepic::joinDir(in, out);
+    bq::planepic::joinDir(in, out, overwrite);
   }
   return 0;
 }
@@ -43,10 +52,12 @@ int run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bq::cli::StdOutput io("planepic");
+  int status = bq::cli::kWorkFailed;
   try {
-    return run(std::vector<std::string>(argv + 1, argv + argc));
+    status = run(std::vector<std::string>(argv + 1, argv + argc), io.out(), io.err());
   } catch (const std::exception& e) {
-    std::cerr << "planepic: " << e.what() << "\n";
-    return bq::cli::kWorkFailed;
+    bq::cli::printFailure(io.err(), "planepic", e.what());
   }
+  return io.finish(status);
 }

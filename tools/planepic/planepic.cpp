@@ -151,13 +151,21 @@ void lay(const PlanePicture& picture, Plane& plane) {
   }
 }
 
+WriteRules rulesFor(const Overwrite& overwrite, std::span<const std::string> inputs) {
+  WriteRules rules;
+  rules.inputs = inputs;
+  rules.throughLinks = overwrite.followLinks;
+  rules.force = overwrite.force;
+  return rules;
+}
+
 }  // namespace
 
 void decodePlaneFile(const std::vector<std::uint8_t>& file, Plane& plane, const std::string& name) {
   lay(decodePlanePicture(file, name), plane);
 }
 
-void splitFile(const std::string& pngPath, const std::string& outDir) {
+void splitFile(const std::string& pngPath, const std::string& outDir, const Overwrite& overwrite) {
   // Only a picture of the screen's size is decoded at all.
   const auto [width, height] = readPngSize(pngPath);
   if (width != kScreenWidth || height != kScreenHeight) {
@@ -173,10 +181,10 @@ void splitFile(const std::string& pngPath, const std::string& outDir) {
     out.add((fs::path(outDir) / kPlaneNames[p]).string(), std::string(bytes.begin(), bytes.end()));
   }
   const std::array<std::string, 1> inputs = {pngPath};
-  out.commit(inputs);
+  out.commit(rulesFor(overwrite, inputs));
 }
 
-void joinDir(const std::string& dir, const std::string& pngPath) {
+void joinDir(const std::string& dir, const std::string& pngPath, const Overwrite& overwrite) {
   Planes planes;
   std::vector<std::string> inputs;
   for (int p = 0; p < 4; ++p) {
@@ -184,7 +192,7 @@ void joinDir(const std::string& dir, const std::string& pngPath) {
     planes[p].assign(kPlaneSize, 0);
     lay(readPlanePicture(inputs.back()), planes[p]);
   }
-  writePng(pngPath, joinPlanes(planes), inputs);
+  writePng(pngPath, joinPlanes(planes), rulesFor(overwrite, inputs));
 }
 
 }  // namespace bq::planepic

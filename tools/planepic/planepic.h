@@ -35,7 +35,14 @@ void decodePlaneFile(const std::vector<std::uint8_t>& file, Plane& plane, const 
 // The commands. Nothing in outDir changes unless all four files can be written; a picture of
 // another size is refused from its header, before it is decoded. Throws FileError or
 // std::runtime_error naming the file at fault.
-void splitFile(const std::string& pngPath, const std::string& outDir);
-void joinDir(const std::string& dir, const std::string& pngPath);
+// What the user allows beyond writing files of its own: through a link out of their folder, over
+// a read-only file.
+struct Overwrite {
+  bool followLinks = false;
+  bool force = false;
+};
+void splitFile(const std::string& pngPath, const std::string& outDir,
+               const Overwrite& overwrite = {});
+void joinDir(const std::string& dir, const std::string& pngPath, const Overwrite& overwrite = {});
 
 }  // namespace bq::planepic

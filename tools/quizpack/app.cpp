@@ -12,6 +12,7 @@
 #include "bank.h"
 #include "bible.h"
 #include "cli/cli.h"
+#include "cli/std_output.h"
 #include "csv_source.h"
 #include "encoding.h"
 #include "export.h"
@@ -30,6 +31,11 @@ namespace fs = std::filesystem;
 
 constexpr int kMostPerChapter = 3;
 
+struct OutputOptions {
+  bool followLinks = false;
+  bool force = false;
+};
+
 // The records of a bank, as build writes them.
 std::string datOf(const Bank& bank, bool fill) {
   std::string data;
@@ -40,7 +46,7 @@ std::string datOf(const Bank& bank, bool fill) {
 // A CSV of one category makes one .dat file; one with a category column, a file for each of
 // its categories, catK.dat in the folder dst.
 int build(const std::string& src, const std::string& dst, const LoadOptions& options,
-          std::ostream& err) {
+          const OutputOptions& output, std::ostream& err) {
   Report report;
   if (src.ends_with(".dat")) {
     report.error(src, 0, "file", "is a built file; build takes the CSV source");
@@ -59,7 +65,11 @@ int build(const std::string& src, const std::string& dst, const LoadOptions& opt
         const std::string out =
             several ? (fs::path(dst) / bq::categoryFileName(bank.category)).string() : dst;
         try {
-          bq::writeFileSafely(out, datOf(bank, options.fill), inputs);
+          bq::WriteRules rules;
+          rules.inputs = inputs;
+          rules.throughLinks = output.followLinks;
+          rules.force = output.force;
+          bq::writeFileSafely(out, datOf(bank, options.fill), rules);
         } catch (const bq::FileError& e) {
           report.error(out, 0, "file", e.reason());
         }
@@ -239,7 +249,8 @@ int verses(const std::string& path, const std::string& swordPath, std::ostream& 
     const bq::QuestionRecord& r = q.record;
     const std::array<const std::string*, 4> answers = {&r.answerA, &r.answerB, &r.answerC,
                                                        &r.answerD};
-    out << where(bank, q) << "  level " << q.level << "\n  " << decodeCp437(r.question) << "\n";
+    out << spelled(where(bank, q)) << "  level " << q.level << "\n  " << decodeCp437(r.question)
+        << "\n";
     for (int i = 0; i < 4; ++i) {
       out << (i == q.correct() ? "  * " : "    ") << kFieldNames[2 + i] << ") "
           << decodeCp437(*answers[i]) << "\n";
@@ -306,6 +317,10 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   buildCmd->add_flag("--fill", buildOptions.fill,
                      "Repeat a level of fewer than 40 questions to fill its 40 records (a "
                      "question can then come twice in a game)");
+  OutputOptions outputOptions;
+  buildCmd->add_flag("--follow-links", outputOptions.followLinks,
+                     "Write through OUT when it is a symbolic link to a file in another folder");
+  buildCmd->add_flag("--force", outputOptions.force, "Replace OUT even when it is read-only");
 
   addEncoding(buildCmd, buildOptions.encoding);
 
@@ -346,14 +361,14 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   if (const auto done = bq::cli::parse(app, args, out, err)) return *done;
 
   try {
-    if (buildCmd->parsed()) return build(src, dst, buildOptions, err);
+    if (buildCmd->parsed()) return build(src, dst, buildOptions, outputOptions, err);
     if (dumpCmd->parsed()) return dump(file, out, err);
     if (checkCmd->parsed()) return check(files, checkOptions, out, err);
     if (versesCmd->parsed()) return verses(file, swordPath, out, err);
     if (const auto status = exportCommand(out, err)) return *status;
     if (const auto status = importCommand(out, err)) return *status;
   } catch (const std::exception& e) {
-    err << "quizpack: " << e.what() << "\n";
+    bq::cli::printFailure(err, "quizpack", e.what());
   }
   return 1;
 }

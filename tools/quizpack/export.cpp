@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "encoding.h"
+#include "records/cp437.h"
 #include "records/question_record.h"
 
 namespace quizpack {
@@ -119,11 +120,18 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
 
 std::string categoryOf(const std::string& path) {
   const std::filesystem::path p(path);
-  std::string stem = p.stem().string();
+  const std::string stem = p.stem().string();
   for (int k = 1; k <= bq::kCategoryCount; ++k) {
     if (stem == "cat" + std::to_string(k)) return std::string(bq::categoryName(k));
   }
-  return stem;
+  // A name is no text of the export's: its line ends and other control characters become
+  // blanks and bytes that are no UTF-8 become U+FFFD, so that it stays a name on its line.
+  std::string name;
+  for (std::size_t pos = 0; pos < stem.size();) {
+    const char32_t ch = bq::nextUtf8(stem, pos);
+    bq::appendUtf8(name, ch < 0x20 || (ch >= 0x7F && ch < 0xA0) ? U' ' : ch);
+  }
+  return name;
 }
 
 std::string giftEscaped(std::string_view text) {

@@ -3,40 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "records/cp437.h"
-
 namespace quizpack {
-
-std::string quote(std::string_view text) {
-  return "\"" + spelled(text) + "\"";
-}
-
-std::string spelled(std::string_view text) {
-  constexpr const char* kHex = "0123456789ABCDEF";
-  std::string out;
-  for (std::size_t pos = 0; pos < text.size();) {
-    const std::size_t start = pos;
-    const char32_t ch = bq::nextUtf8(text, pos);
-    const std::string_view source = text.substr(start, pos - start);
-    if (ch == '\n') {
-      out += "\\n";
-    } else if (ch == '\r') {
-      out += "\\r";
-    } else if (ch == '\t') {
-      out += "\\t";
-    } else if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0) ||
-               (ch == 0xFFFD && source != "\xEF\xBF\xBD")) {
-      // A control character, or bytes that are no UTF-8: each byte as \xHH.
-      for (const char c : source) {
-        const auto b = static_cast<unsigned char>(c);
-        out += {'\\', 'x', kHex[b >> 4], kHex[b & 15]};
-      }
-    } else {
-      out += source;
-    }
-  }
-  return out;
-}
 
 void Report::error(const std::string& file, int line, const std::string& field,
                    const std::string& message) {
@@ -61,13 +28,15 @@ void Report::print(std::ostream& out) const {
   });
   for (const Diagnostic* d : sorted) {
     // A file as a whole: the program's name first, as a failure of the work.
+    // Names and texts from outside spelt, whatever a message was made of: spelling what is
+    // spelt already changes nothing.
     if (d->line == 0) {
-      out << "quizpack: " << d->file << ": " << (d->warning ? "warning: " : "") << d->message
-          << '\n';
+      out << "quizpack: " << bq::spelled(d->file) << ": " << (d->warning ? "warning: " : "")
+          << bq::spelled(d->message) << '\n';
       continue;
     }
-    out << d->file << ':' << d->line << ": " << d->field << ": " << (d->warning ? "warning: " : "")
-        << d->message << '\n';
+    out << bq::spelled(d->file) << ':' << d->line << ": " << d->field << ": "
+        << (d->warning ? "warning: " : "") << bq::spelled(d->message) << '\n';
   }
 }
 

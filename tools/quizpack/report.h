@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/spelled.h"
+
 namespace quizpack {
 
 struct Diagnostic {
@@ -16,11 +18,11 @@ struct Diagnostic {
   bool warning = false;
 };
 
-// Text from a file, in quotes for a message: control characters are spelt out (\n, \r, \t,
-// \xHH), so a message stays on its line and cannot drive the terminal it is read on.
-std::string quote(std::string_view text);
-// The same without the quotes.
-std::string spelled(std::string_view text);
+// Text from a file, in quotes for a message, spelt as every name and text shown is.
+inline std::string quote(std::string_view text) {
+  return bq::quoted(text);
+}
+using bq::spelled;
 
 class Report {
  public:

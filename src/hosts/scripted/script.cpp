@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "files/spelled.h"
 #include "records/cp437.h"
 
 namespace bq {
@@ -44,7 +45,8 @@ NamedKey parseKeyName(const std::string& fullName) {
     const char32_t u = nextUtf8(name, pos);
     if (pos == name.size()) {
       const auto b = unicodeToCp437(u);
-      if (!b) throw std::invalid_argument("no such character in code page 437: " + fullName);
+      if (!b)
+        throw std::invalid_argument("no such character in code page 437: " + spelled(fullName));
       if (const auto by = pcKeyTyping(*b)) {
         k.key = by->key;
         if (by->shift) k.mods |= shift::kLeftShift;
@@ -57,7 +59,7 @@ NamedKey parseKeyName(const std::string& fullName) {
   k.key = pcKeyFromName(name);
   const PcKeyKind kind = pcKeyInfo(k.key).kind;
   if (k.key == PcKey::none || kind == PcKeyKind::modifier || kind == PcKeyKind::lock)
-    throw std::invalid_argument("unknown key: " + fullName);
+    throw std::invalid_argument("unknown key: " + spelled(fullName));
   return k;
 }
 
@@ -66,6 +68,21 @@ KeyPress keyFromName(const std::string& name, std::uint8_t locks) {
   const auto shifts = static_cast<std::uint8_t>(k.mods | locks);
   if (k.key == PcKey::none) return KeyPress{k.ch, 0, shifts, 0};
   return translateKey(k.key, shifts);
+}
+
+std::optional<std::string> captureNameProblem(ScriptStep::Kind kind, const std::string& name) {
+  const std::string shown = quoted(name);
+  if (name.find('/') != std::string::npos) {
+    return "a capture is written only into the capture folder, by a name without /: " + shown;
+  }
+  if (name.starts_with('.')) return "a capture's name does not start with a dot: " + shown;
+  if (spelled(name) != name) return "a capture's name is plain text: " + shown;
+  const char* ending = kind == ScriptStep::Kind::text ? ".txt" : ".png";
+  if (!name.ends_with(ending) || name.size() == 4) {
+    return std::string(kind == ScriptStep::Kind::text ? "a text" : "a PNG") +
+           " capture's name ends in " + ending + ": " + shown;
+  }
+  return std::nullopt;
 }
 
 Script parseScript(const std::string& text) {
@@ -119,12 +136,13 @@ class LineParser {
       step.kind = verb_ == "text"  ? ScriptStep::Kind::text
                   : verb_ == "png" ? ScriptStep::Kind::png
                                    : ScriptStep::Kind::png4x3;
+      if (const auto why = captureNameProblem(step.kind, arg_)) throw ScriptError(line_, *why);
       step.file = arg_;
     } else if (verb_ == "beeps") {
       if (!arg_.empty()) throw ScriptError(line_, "beeps takes no argument");
       step.kind = ScriptStep::Kind::beeps;
     } else {
-      throw ScriptError(line_, "unknown step: " + verb_);
+      throw ScriptError(line_, "unknown step: " + spelled(verb_));
     }
     steps.push_back(step);
   }
@@ -193,6 +211,7 @@ Script parseScript(std::istream& in) {
   bool sawStep = false;
   while (std::getline(in, raw)) {
     ++line;
+    if (line == 1 && raw.starts_with("\xEF\xBB\xBF")) raw.erase(0, 3);
     if (raw.size() > kMostScriptLineBytes) {
       throw ScriptError(line, "is longer than " + std::to_string(kMostScriptLineBytes) + " bytes");
     }

@@ -49,7 +49,15 @@ class ScriptError : public std::runtime_error {
 // No step needs more; a longer line is a bad line.
 inline constexpr std::size_t kMostScriptLineBytes = 4096;
 
-// Reads a key script; throws ScriptError with the line number of the first bad line.
+// Why a capture step's file name is refused, or nothing. A capture is written by a plain name
+// into the capture folder: no "/", no leading "." (so neither ".." nor a hidden file), nothing
+// but printable text, and the kind's own ending (".txt" for text, ".png" for png and png4x3),
+// so that a script never names a file that another program would run or read as its own.
+std::optional<std::string> captureNameProblem(ScriptStep::Kind kind, const std::string& name);
+
+// Reads a key script (after a UTF-8 byte-order mark if it has one); throws ScriptError with the
+// line number of the first bad line. What a bad line holds is spelt in the message
+// (files/spelled.h).
 Script parseScript(std::istream& in);
 Script parseScript(const std::string& text);
 

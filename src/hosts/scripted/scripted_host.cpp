@@ -10,8 +10,8 @@
 
 namespace bq {
 
-ScriptedHost::ScriptedHost(Script script, std::ostream& out)
-    : script_(std::move(script)), out_(out) {}
+ScriptedHost::ScriptedHost(Script script, std::ostream& out, CapturePlace captures)
+    : script_(std::move(script)), out_(out), captures_(std::move(captures)) {}
 
 void ScriptedHost::attach(Display& display, Keyboard& keyboard) {
   display_ = &display;
@@ -105,13 +105,13 @@ void ScriptedHost::execute(const ScriptStep& step) {
       waitEndUs_ = nowUs_ + static_cast<std::int64_t>(std::llround(step.seconds * 1e6));
       break;
     case ScriptStep::Kind::text:
-      writeCapture(CaptureKind::text, step.file, *display_);
+      writeCapture(CaptureKind::text, captures_, step.file, *display_);
       break;
     case ScriptStep::Kind::png:
-      writeCapture(CaptureKind::png, step.file, *display_);
+      writeCapture(CaptureKind::png, captures_, step.file, *display_);
       break;
     case ScriptStep::Kind::png4x3:
-      writeCapture(CaptureKind::png4x3, step.file, *display_);
+      writeCapture(CaptureKind::png4x3, captures_, step.file, *display_);
       break;
     case ScriptStep::Kind::beeps:
       out_ << beeps_ << '\n';

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/scripted/captures.h"
 #include "hosts/scripted/script.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
@@ -20,8 +21,8 @@ struct ScriptExhausted {};
 
 class ScriptedHost : public Host {
  public:
-  // Beep counts asked for by the script go to out.
-  ScriptedHost(Script script, std::ostream& out);
+  // Beep counts asked for by the script go to out; captures to the place's folder.
+  ScriptedHost(Script script, std::ostream& out, CapturePlace captures = {});
 
   void attach(Display& display, Keyboard& keyboard) override;
   std::uint64_t ticks() override;
@@ -48,6 +49,7 @@ class ScriptedHost : public Host {
 
   Script script_;
   std::ostream& out_;
+  CapturePlace captures_;
   PcKeyInput input_;
   Display* display_ = nullptr;
   Keyboard* keyboard_ = nullptr;

@@ -208,6 +208,10 @@ TEST(CategoryOf, NamesTheGamesFilesAndAnyOtherByItsName) {
       {"build/gamedata/cat5.dat", "New Testament"},
       {"my/Psalms.csv", "Psalms"},
       {"cat6.csv", "cat6"},
+      // A name's line ends, control characters and stray bytes are no text of an export.
+      {"a\n\n::Q::x{=a ~b ~c ~d}\n\nb.dat", "a  ::Q::x{=a ~b ~c ~d}  b"},
+      {"t\x1B[2J\r.csv", "t [2J "},
+      {"\xFFok.csv", "\xEF\xBF\xBDok"},
   };
   for (const auto& [path, name] : cases) EXPECT_EQ(categoryOf(path), name) << path;
 }
