@@ -21,6 +21,7 @@
 #include "import.h"
 #include "import_command.h"
 #include "references.h"
+#include "stats.h"
 #include "words.h"
 
 namespace quizpack {
@@ -355,6 +356,10 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   versesCmd->add_option("--sword-path", swordPath,
                         "Where SWORD's modules are (by default SWORD's own search)");
 
+  auto* statsCmd = app.add_subcommand(
+      "stats", "What the questions ask: books, parables, women, answer lengths and letters");
+  statsCmd->add_option("FILE", files, "CSV or .dat files")->required();
+
   const auto exportCommand = addExportCommand(app);
   const auto importCommand = addImportCommand(app);
 
@@ -365,6 +370,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (dumpCmd->parsed()) return dump(file, out, err);
     if (checkCmd->parsed()) return check(files, checkOptions, out, err);
     if (versesCmd->parsed()) return verses(file, swordPath, out, err);
+    if (statsCmd->parsed()) return stats(files, out, err);
     if (const auto status = exportCommand(out, err)) return *status;
     if (const auto status = importCommand(out, err)) return *status;
   } catch (const std::exception& e) {

@@ -132,12 +132,6 @@ bool holdsPhrase(const Words& text, const Words& phrase) {
   return false;
 }
 
-std::size_t characters(std::string_view utf8) {
-  return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
-}
-
 // An index of word ids to the questions that hold them.
 using Postings = std::vector<std::vector<int>>;
 

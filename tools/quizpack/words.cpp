@@ -172,6 +172,12 @@ std::vector<std::string> wordSequence(std::string_view text) {
   return out;
 }
 
+std::size_t characters(std::string_view utf8) {
+  return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
 std::set<std::string> textWords(std::string_view text) {
   std::set<std::string> out;
   for (Token& t : tokens(text)) {

@@ -17,6 +17,9 @@ std::vector<std::string> answerWords(std::string_view answer);
 // "bethlehem"), æ as ae, and a number in digits as it stands ("10,000" gives "10000").
 std::vector<std::string> wordSequence(std::string_view text);
 
+// The characters of a UTF-8 text, as the game shows them one a cell.
+std::size_t characters(std::string_view utf8);
+
 // Every word of a text, in lower case; a hyphenated word both whole and in its parts.
 std::set<std::string> textWords(std::string_view text);
 
