@@ -27,7 +27,7 @@ group_test=(
   sword-text-kjv console-setup-linux
   xvfb xauth xdotool imagemagick x11-utils
   desktop-file-utils appstream groff-base
-  dpkg-dev file debhelper lintian build-essential
+  dpkg-dev file debhelper lintian build-essential autopkgtest
   git procps
 )
 # make lint: clang's format and checks, shellcheck over the scripts, and node for eslint (an npm

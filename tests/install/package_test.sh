@@ -4,7 +4,8 @@
 # folder of one's own); the same from `cmake --install` to another prefix. Then, as root where
 # neither package is installed yet, the packages installed with apt, the game started from its
 # menu entry and from `bible-quiz` in a terminal, its window showing the title and its icon, and
-# both packages removed without a trace. Elsewhere the unpacked game is started instead.
+# both packages removed without a trace; in between, the packages' own smoke tests
+# (debian/tests) run on them with autopkgtest. Elsewhere the unpacked game is started instead.
 # Usage: package_test.sh PACKAGE_DIR BUILD_DIR SOURCE_DIR VERSION
 set -uo pipefail
 dir=$1
@@ -14,8 +15,12 @@ version=$4
 source "$src/tests/e2e/xvfb.sh"
 
 arch=$(dpkg --print-architecture)
-game_deb=$dir/bible-quiz_${version}_$arch.deb
-tools_deb=$dir/bible-quiz-tools_${version}_$arch.deb
+# The packages' version: the project's, then Debian's revision.
+deb_version=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)
+[ "${deb_version%-*}" = "$version" ] ||
+  e2e_fail "debian/changelog's version $deb_version is not a packaging of the project's $version"
+game_deb=$dir/bible-quiz_${deb_version}_$arch.deb
+tools_deb=$dir/bible-quiz-tools_${deb_version}_$arch.deb
 for deb in "$game_deb" "$tools_deb"; do
   [ -f "$deb" ] || e2e_fail "no $(basename "$deb") in $dir: $(ls "$dir")"
 done
@@ -33,8 +38,8 @@ has_depends() {
   done
 }
 for deb in "$game_deb" "$tools_deb"; do
-  [ "$(field "$deb" Version)" = "$version" ] ||
-    e2e_fail "Version $(field "$deb" Version) is not the project's $version (debian/changelog)"
+  [ "$(field "$deb" Version)" = "$deb_version" ] ||
+    e2e_fail "Version $(field "$deb" Version) is not debian/changelog's $deb_version"
 done
 [ "$(field "$game_deb" Section)" = games ] || e2e_fail "the game's Section: $(field "$game_deb" Section)"
 has_depends "$game_deb" libc6 libstdc++6 libsdl2-2.0-0
@@ -53,7 +58,8 @@ expected=$(
     for s in 32 48 128 256; do echo "usr/share/icons/hicolor/${s}x$s/apps/$id.png -rw-r--r--"; done
     printf '%s -rw-r--r--\n' "usr/share/applications/$id.desktop" \
       "usr/share/metainfo/$id.metainfo.xml" usr/share/man/man6/bible-quiz.6.gz \
-      usr/share/doc/bible-quiz/copyright usr/share/doc/bible-quiz/changelog.gz
+      usr/share/doc/bible-quiz/copyright usr/share/doc/bible-quiz/changelog.Debian.gz \
+      usr/share/lintian/overrides/bible-quiz
   } | sort
 )
 actual=$(listing "$game_deb")
@@ -66,7 +72,7 @@ expected=$(
     # quizpack's reader of the King James text, loaded only by the commands that read it.
     echo "usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/bible-quiz/quizpack-kjv.so -rw-r--r--"
     printf '%s -rw-r--r--\n' usr/share/man/man1/quizpack.1.gz usr/share/man/man1/planepic.1.gz \
-      usr/share/man/man1/bible-quiz-replay.1.gz "$doc/copyright" "$doc/changelog.gz" \
+      usr/share/man/man1/bible-quiz-replay.1.gz "$doc/copyright" "$doc/changelog.Debian.gz" \
       "$doc/question-files.md" "$doc/replay.md" "$doc/planepic.md" "$doc/examples/title.script" \
       usr/share/lintian/overrides/bible-quiz-tools
   } | sort
@@ -249,6 +255,15 @@ for start in "${starts[@]}"; do
   e2e_wait_exit 5
   [ -z "${e2e_status}" ] && e2e_fail "from the $how, the game did not end on SIGTERM"
 done
+
+# The packages' own smoke tests (debian/tests), run by autopkgtest on the packages installed
+# here (its null runner: this machine is the test bed).
+if [ -n "$system" ]; then
+  dsc=$dir/bible-quiz_$deb_version.dsc
+  timeout 600 autopkgtest --no-built-binaries "$dsc" -- null >"$e2e_tmp/autopkgtest.log" 2>&1 ||
+    e2e_fail "autopkgtest on the installed packages: $(tail -n 30 "$e2e_tmp/autopkgtest.log")"
+  sed -n '/@@@ summary$/,$p' "$e2e_tmp/autopkgtest.log" | grep -E ' PASS' | sed 's/^/autopkgtest: /'
+fi
 
 if [ -n "$system" ]; then
   remove_packages
