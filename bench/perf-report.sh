@@ -83,7 +83,13 @@ perf_note="perf stat's software counters (task-clock, context-switches) work her
 perf stat -e task-clock true >/dev/null 2>&1 || perf_note="perf stat does not work here: the kernel's figures stand alone"
 hw_counters="unsupported (no hardware counters in this machine)"
 perf stat -e instructions true 2>&1 | grep -q 'not supported' || hw_counters="supported"
-commit=$(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)
+# The commit measured, named so that the name lasts: a branch's own commits get new names when
+# it is rebased onto main, so the figures name the commit of main they stand on, and the branch.
+commit="commit \`$(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)\`"
+if base=$(git -C "$root" merge-base HEAD main 2>/dev/null) &&
+  [ "$base" != "$(git -C "$root" rev-parse HEAD)" ]; then
+  commit="commit \`$(git -C "$root" rev-parse --short "$base")\` of main with the changes of branch $(git -C "$root" rev-parse --abbrev-ref HEAD)"
+fi
 sizes="640x480 1280x960 1920x1440 fullscreen"
 size_name() { [ "$1" = fullscreen ] && echo "full screen, 2560x1440" || echo "$1"; }
 bench_size() { [ "$1" = fullscreen ] && echo 2560/1440 || echo "${1/x//}"; }
@@ -188,7 +194,7 @@ every figure below and writes this page; the text around the figures lives in
 
 ## The machine
 
-Taken on $(date -u '+%Y-%m-%d %H:%M UTC') at commit \`$commit\`:
+Taken on $(date -u '+%Y-%m-%d %H:%M UTC') at $commit:
 
 | | |
 |---|---|
