@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -15,6 +16,7 @@
 
 #include "hosts/scripted/captures.h"
 #include "questions/question_turn.h"
+#include "records/cp437.h"
 #include "support/game_fixture.h"
 
 namespace bq {
@@ -82,8 +84,14 @@ class DelayWatchingHost : public testing::WatchingHost {
     display_ = &display;
     WatchingHost::attach(display, keyboard);
   }
+  // The words of the screen's wait; not those handed back while the game unwinds at the end.
+  void waitOffered(const KeyWait& wait) override {
+    if (std::uncaught_exceptions() == 0) words = wait.summary;
+    WatchingHost::waitOffered(wait);
+  }
   std::string watchFor = "\x01";
   std::optional<std::string> seen;
+  std::string words;
 
  private:
   Display* display_ = nullptr;
@@ -151,12 +159,16 @@ TEST_F(GoldenScreens, EveryScreenAsCommitted) {
       {"automatic_question", one},
       {"summary", one + "key a\nkey Space\nkey F10\nkey y\n"},
   };
+  // What each screen announces, beside its picture: a changed screen changes both.
+  std::string announcements;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScreenRun r(c.script);
     r.play(playGame);
     expectGolden(c.name, captureText(r.pc.display));
+    announcements += std::string(c.name) + ": " + cp437ToUtf8(r.host.words) + "\n";
   }
+  expectGolden("announcements", announcements);
 }
 
 TEST_F(GoldenScreens, TheLevelUsedUp) {
@@ -166,6 +178,8 @@ TEST_F(GoldenScreens, TheLevelUsedUp) {
     s.bandDrawCount[1][1] = 39;
   }));
   expectGolden("depletion", captureText(r.pc.display));
+  EXPECT_EQ(r.host.words,
+            "You have depleted category 1 at difficulty level 1. Game must end. Press any key.");
 }
 
 TEST_F(GoldenScreens, TheQuestionLimit) {

@@ -19,6 +19,8 @@ window.bibleQuizAccess = (() => {
   // What the tests look at: the words announced, in order, and what was spoken.
   const state = { announced: [], spoken: [], screenText: '', screenName: '' };
   let lastWords = '';
+  // The title's words, whose first sentence is the game's name.
+  const titleWords = 'Bible Quiz. Press any key to continue.';
   let changed = () => {};
 
   function remembered(key) {
@@ -98,11 +100,11 @@ window.bibleQuizAccess = (() => {
       }));
     },
 
-    // The game's words for what now stands on the screen, and its name for the screen. The same
-    // words again (a redraw, a screen that comes back) are not announced twice.
-    announce(words, name) {
-      if (name !== undefined) setScreenName(name);
+    // The game's words for what now stands on the screen; their first sentence names it. The
+    // same words again (a redraw, a screen that comes back) are not announced twice.
+    announce(words) {
       if (!words || words === lastWords) return;
+      setScreenName(words === titleWords ? 'the title picture' : words.replace(/^(.*?[.?!])\s.*$/s, '$1'));
       lastWords = words;
       state.announced.push(words);
       live.textContent = words;

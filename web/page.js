@@ -259,6 +259,7 @@
   function waitDescribed(wait) {
     state.wait = wait;
     state.waits++;
+    access.announce(wait.summary);
     document.dispatchEvent(new CustomEvent('bible-quiz-wait', { detail: wait }));
   }
 

@@ -46,7 +46,8 @@ void startNewRound(Game& game);
 // 0) for a pick.
 void defineBoardKeys(Game& game);
 // Switches the board keys on, shows the reminder line and waits until a handler ends the wait.
-void boardKeyWait(Game& game);
+// wholeBoard: the board was drawn anew, so its words are news, not only the double box's.
+void boardKeyWait(Game& game, bool wholeBoard);
 // What the board's wait takes: its keys, and the twenty squares, each with the keys that bring
 // the box there (or take it, on the box's square).
 KeyWait boardWait(const GameState& state);

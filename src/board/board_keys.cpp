@@ -8,6 +8,7 @@
 #include "records/question_record.h"
 #include "state/game_context.h"
 #include "state/key_traps.h"
+#include "state/screen_words.h"
 
 namespace bq {
 
@@ -152,7 +153,7 @@ KeyWait boardWait(const GameState& s) {
   return w;
 }
 
-void boardKeyWait(Game& g) {
+void boardKeyWait(Game& g, bool wholeBoard) {
   Console& con = g.con;
   for (int t : {trap::kUp, trap::kLeft, trap::kRight, trap::kDown, trap::kNewRound, trap::kPick})
     con.enableKeyTrap(t);
@@ -165,7 +166,8 @@ void boardKeyWait(Game& g) {
   // Keys typed during the question or the journey board do not steer the board.
   con.discardTypedAhead(7);
   {
-    const OfferedWait offer = con.offerWait(boardWait(g.state));
+    const OfferedWait offer = con.offerWait(
+        withWords(boardWait(g.state), wholeBoard ? boardWords(g.state) : cursorWords(g.state)));
     con.waitWhile([&g] { return g.state.waitingForKey != 0; });
   }
   for (int t : {trap::kUp, trap::kLeft, trap::kRight, trap::kDown, trap::kPick, trap::kNewRound})

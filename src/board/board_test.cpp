@@ -190,7 +190,7 @@ TEST(BoardKeyWait, DropsSevenTypedKeysAndSwitchesTheBoardKeysOnOnlyWhileItWaits)
   g.state.cursorCell = 1;
   t.con().setKeyHandler(11, [&g] { moveCursorUp(g); });
   for (char ch : std::string("abcdefgh")) t.keyboard().press(keyFromName(std::string(1, ch), 0));
-  boardKeyWait(g);
+  boardKeyWait(g, true);
   EXPECT_EQ(g.state.cursorCell, 16);
   EXPECT_EQ(g.state.waitingForKey, 0);
   ASSERT_EQ(t.keyboard().buffered(), 1);

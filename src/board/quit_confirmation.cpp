@@ -14,7 +14,8 @@ void confirmQuit(Game& g) {
   con.moveCursor(24, 1);
   con.setColor(color::kLightRed + color::kBlink);
   con.printText("Do you want to quit (y or n)?           ");
-  const OfferedWait offer = con.offerWait(choiceWait({{PcKey::keyY, "Yes"}, {PcKey::keyN, "No"}}));
+  const OfferedWait offer = con.offerWait(withWords(
+      choiceWait({{PcKey::keyY, "Yes"}, {PcKey::keyN, "No"}}), "Do you want to quit (y or n)?"));
   con.discardTypedAhead(10);
   con.waitUntilKeyWaiting();
   const Key answer = con.readKey();

@@ -18,7 +18,7 @@ void runGameboardGame(Game& g) {
     drawBoardScreen(g);
     drawCursorBox(g);
     drawCellLabels(g);
-    for (;;) {
+    for (bool wholeBoard = true;; wholeBoard = false) {
       s.waitingForKey = -1;
       s.previousCursorCell = s.cursorCell;
       if (s.roundQuestionCount == kBoardCells) {
@@ -26,7 +26,7 @@ void runGameboardGame(Game& g) {
         startNewRound(g);
       }
       if (s.boardRedrawPending) break;
-      boardKeyWait(g);
+      boardKeyWait(g, wholeBoard);
       if (s.questionPending) {
         askQuestion(g);
         showJourneyBoard(g);

@@ -1,13 +1,30 @@
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "game/game.h"
 #include "platform/colors.h"
 #include "questions/category_file.h"
+#include "state/screen_words.h"
 
 namespace bq {
 
 namespace {
+
+constexpr const char* kAskPlayers = "How many players are there (1-3)?";
+constexpr const char* kPressOneToThree = "Please press 1,2, or 3.";
+constexpr const char* kAskGame = "Which game would you like (1 or 2)?";
+constexpr const char* kTypeOneOrTwo = "Please type 1 or 2.";
+
+// A prompt as words: its blanks single.
+std::string spoken(std::string_view text) {
+  std::string out;
+  for (const char ch : text) {
+    if (ch == ' ' && (out.empty() || out.back() == ' ')) continue;
+    out += ch;
+  }
+  return sentence(out);
+}
 
 // The numeric value of a key: a digit gives its value, anything else 0.
 int keyValue(Key key) {
@@ -20,8 +37,9 @@ KeyWait playerCountWait() {
 }
 
 // The name's line: typed keys, ended with Enter.
-KeyWait nameWait(std::string whose) {
+KeyWait nameWait(std::string whose, std::string_view prompt) {
   KeyWait w;
+  w.summary = spoken(prompt);
   w.kind = WaitKind::name;
   w.keys = {{PcKey::enter, "Done"}};
   w.prompt = std::move(whose) + " first name";
@@ -29,7 +47,7 @@ KeyWait nameWait(std::string whose) {
 }
 
 std::string askName(Console& con, const char* prompt, const char* whose) {
-  const OfferedWait offer = con.offerWait(nameWait(whose));
+  const OfferedWait offer = con.offerWait(nameWait(whose, prompt));
   for (;;) {
     std::string name = con.readLine(prompt);
     if (!name.empty()) return name;
@@ -44,27 +62,29 @@ void registerPlayers(Game& g) {
   GameState& s = g.state;
   con.setColor(color::kLightRed, color::kBlack);
   con.clearScreen();
-  std::optional<OfferedWait> offer(std::in_place, con, playerCountWait());
+  std::optional<OfferedWait> offer(std::in_place, con, withWords(playerCountWait(), kAskPlayers));
   for (;;) {
     con.moveCursor(12, 23);
-    con.printText("How many players are there (1-3)?", true);
+    con.printText(kAskPlayers, true);
     const int value = keyValue(con.waitForKey());
     if (value >= 1 && value <= 3) {
       s.playerCount = static_cast<std::int16_t>(value);
       break;
     }
     con.moveCursor(13, 28);
-    con.printText("Please press 1,2, or 3.", true);
+    con.printText(kPressOneToThree, true);
+    con.retellWait(std::string(kPressOneToThree) + " " + kAskPlayers);
     con.beep();
   }
   offer.reset();
 
   con.clearScreen();
-  offer.emplace(con, nameWait("Player one's"));
+  constexpr const char* kAskFirstName = "Player one:  what is your first name? ";
+  offer.emplace(con, nameWait("Player one's", kAskFirstName));
   // Player one's prompt comes back on row 12 after an empty line; the others' on the next row.
   for (;;) {
     con.moveCursor(12, 1);
-    s.players[1].name = con.readLine("Player one:  what is your first name? ");
+    s.players[1].name = con.readLine(kAskFirstName);
     if (!s.players[1].name.empty()) break;
     con.beep();
   }
@@ -104,13 +124,12 @@ void chooseGameType(Game& g) {
   con.discardTypedAhead(10);
   con.setColor(color::kLightBlue, color::kBlack);
   con.moveCursor(8, 1);
-  con.printText("There  are  two  different  types of game available.  The first presents a game",
-                true);
-  con.printText("board and allows the player to choose the category and difficulty level of each",
-                true);
-  con.printText("question.  The  second game skips  the gameboard and the computer automatically",
-                true);
-  con.printText("selects the category and difficulty level of each question.", true);
+  constexpr const char* kIntro[] = {
+      "There  are  two  different  types of game available.  The first presents a game",
+      "board and allows the player to choose the category and difficulty level of each",
+      "question.  The  second game skips  the gameboard and the computer automatically",
+      "selects the category and difficulty level of each question."};
+  for (const char* line : kIntro) con.printText(line, true);
   con.setColor(color::kLightRed, color::kBlack);
   con.moveCursor(16, 1);
   const std::string bar(37, '\xCD');
@@ -119,7 +138,7 @@ void chooseGameType(Game& g) {
       "\xBA         1) Gameboard                \xBA",
       "\xBA         2) Automatic                \xBA",
       "\xBA                                     \xBA",
-      "\xBA Which game would you like (1 or 2)? \xBA",
+      std::string("\xBA ") + kAskGame + " \xBA",
       "\xC8" + bar + "\xBC",
   };
   for (const std::string& line : menu) {
@@ -127,15 +146,18 @@ void chooseGameType(Game& g) {
     con.printText(line, true);
   }
   con.setColor(color::kLightBlue, color::kBlack);
-  const OfferedWait offer = con.offerWait(
-      choiceWait({{PcKey::digit1, "Gameboard game"}, {PcKey::digit2, "Automatic game"}}));
+  const OfferedWait offer = con.offerWait(withWords(
+      choiceWait({{PcKey::digit1, "Gameboard game"}, {PcKey::digit2, "Automatic game"}}),
+      spoken(std::string(kIntro[0]) + " " + kIntro[1] + " " + kIntro[2] + " " + kIntro[3]) +
+          " 1) Gameboard. 2) Automatic. " + kAskGame));
   for (;;) {
     con.waitUntilKeyWaiting();
     s.gameType = static_cast<GameType>(keyValue(con.readKey()));
     if (s.gameType == GameType::gameboard || s.gameType == GameType::automatic) return;
     con.moveCursor(23, 20);
     con.beep();
-    con.printText("Please type 1 or 2.", true);
+    con.printText(kTypeOneOrTwo, true);
+    con.retellWait(std::string(kTypeOneOrTwo) + " " + kAskGame);
   }
 }
 

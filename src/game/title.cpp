@@ -1,6 +1,7 @@
 #include <array>
 
 #include "game/game.h"
+#include "state/screen_words.h"
 
 namespace bq {
 
@@ -41,7 +42,7 @@ void showTitle(Game& g) {
   con.moveCursor(23, 30);
   con.printText("Press any key to continue.", true);
   {
-    const OfferedWait offer = con.offerWait(anyKeyWait("Continue"));
+    const OfferedWait offer = con.offerWait(withWords(anyKeyWait("Continue"), titleWords()));
     con.waitForKey();
   }
   s.players[1].rightCount = 0;

@@ -200,6 +200,12 @@ OfferedWait::~OfferedWait() {
   console_.host_.waitOffered(console_.offeredWait());
 }
 
+void Console::retellWait(std::string summary) {
+  if (offered_.empty()) return;
+  offered_.back().summary = std::move(summary);
+  host_.waitOffered(offered_.back());
+}
+
 const KeyWait& Console::offeredWait() const {
   static const KeyWait kNothing;
   return offered_.empty() ? kNothing : offered_.back();

@@ -102,6 +102,8 @@ class Console {
   // What the game waits for, told to the host (see OfferedWait); kind none when nothing is.
   [[nodiscard]] OfferedWait offerWait(KeyWait wait) { return OfferedWait(*this, std::move(wait)); }
   const KeyWait& offeredWait() const;
+  // New words for the screen of the wait at hand (a reminder shown), told to the host.
+  void retellWait(std::string summary);
 
   // Key traps.
   void setKeyHandler(int trap, Keyboard::Handler handler);

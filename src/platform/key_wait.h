@@ -63,6 +63,12 @@ inline KeyWait anyKeyWait(std::string label) {
   return w;
 }
 
+// The wait with the words of its screen.
+inline KeyWait withWords(KeyWait wait, std::string summary) {
+  wait.summary = std::move(summary);
+  return wait;
+}
+
 inline KeyWait choiceWait(std::vector<WaitKey> keys) {
   KeyWait w;
   w.kind = WaitKind::choice;

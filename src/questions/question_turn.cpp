@@ -11,6 +11,7 @@
 #include "results/results.h"
 #include "state/game_context.h"
 #include "state/key_traps.h"
+#include "state/screen_words.h"
 
 namespace bq {
 
@@ -36,7 +37,10 @@ void depletionNotice(Game& g) {
   con.printNumber(g.state.difficultyIndex + 1, true);
   con.printText("Game must end", true);
   {
-    const OfferedWait offer = con.offerWait(anyKeyWait("Continue"));
+    const OfferedWait offer = con.offerWait(withWords(
+        anyKeyWait("Continue"),
+        "You have depleted category " + std::to_string(g.state.category) + " at difficulty level " +
+            std::to_string(g.state.difficultyIndex + 1) + ". Game must end. Press any key."));
     // No check point here: F10 pressed at the notice is handled within the final results.
     con.waitUntilKeyWaitingWithoutCheckPoints();
     con.readKey();
@@ -124,7 +128,8 @@ KeyWait answerWait(const QuestionRecord& q) {
 // Takes the answer key; returns the chosen letter.
 char takeAnswer(Game& g) {
   Console& con = g.con;
-  const OfferedWait offer = con.offerWait(answerWait(g.state.currentQuestion));
+  const OfferedWait offer =
+      con.offerWait(withWords(answerWait(g.state.currentQuestion), questionWords(g.state)));
   con.discardTypedAhead(10);
   for (;;) {
     const char k = con.waitForKey().lower();
@@ -132,6 +137,7 @@ char takeAnswer(Game& g) {
     con.checkPoint();
     con.moveCursor(21, 1);
     con.printText("Please type a,b,c, or d.", true);
+    con.retellWait("Please type a,b,c, or d.");
   }
 }
 
@@ -168,7 +174,8 @@ void showFeedback(Game& g, char chosen, bool right) {
   con.printText("Press any key to continue.");
   KeyWait next = anyKeyWait("Continue");
   next.keys.push_back({PcKey::f10, "Quit"});
-  const OfferedWait offer = con.offerWait(std::move(next));
+  const OfferedWait offer =
+      con.offerWait(withWords(std::move(next), feedbackWords(g.state, chosen, right)));
   con.waitUntilKeyWaiting();
   con.readKey();
 }

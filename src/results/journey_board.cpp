@@ -3,11 +3,13 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <utility>
 
 #include "results/journey_race.h"
 #include "state/game_context.h"
 #include "state/key_traps.h"
+#include "state/screen_words.h"
 
 namespace bq {
 
@@ -169,7 +171,11 @@ void showJourneyBoard(Game& g) {
   con.printText("BACK TWO", true);
   drawLegend(g);
 
+  JourneySquares before{};
+  for (int p = 1; p <= kMaxPlayers; ++p) before[p] = s.players[p].journeySquare;
   const JourneyStep step = moveJourney(s);
+  // Before the win sends every token back to Egypt.
+  std::string words = journeyWords(s, before, step.backTwo != BackTwo::none, step.won);
   if (step.backTwo != BackTwo::none) {
     const int attr = step.backTwo == BackTwo::first ? kBackTwoFirstAttr : kBackTwoSecondAttr;
     for (int i = 0; i < 10; ++i) {
@@ -187,7 +193,7 @@ void showJourneyBoard(Game& g) {
   con.moveCursor(25, 33);
   con.printText("Press any key.");
   {
-    const OfferedWait offer = con.offerWait(anyKeyWait("Continue"));
+    const OfferedWait offer = con.offerWait(withWords(anyKeyWait("Continue"), std::move(words)));
     con.waitUntilKeyWaiting();
     con.readKey();
   }

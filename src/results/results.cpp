@@ -5,6 +5,7 @@
 
 #include "platform/colors.h"
 #include "state/game_context.h"
+#include "state/screen_words.h"
 
 namespace bq {
 
@@ -61,8 +62,8 @@ void bandValues(Game& g, int player, int row) {
   con.printText(std::string(static_cast<std::size_t>(blocks), '\xDB'), true);
 }
 
-void waitForTheLastKey(Console& con) {
-  const OfferedWait offer = con.offerWait(anyKeyWait("End"));
+void waitForTheLastKey(Console& con, std::string words) {
+  const OfferedWait offer = con.offerWait(withWords(anyKeyWait("End"), std::move(words)));
   con.waitUntilKeyWaiting();
 }
 
@@ -101,7 +102,7 @@ void waitForTheLastKey(Console& con) {
   con.hideKeyLabels();
   con.closeAllFiles();
   con.setColor(color::kLightGrey, color::kBlack);
-  waitForTheLastKey(con);
+  waitForTheLastKey(con, scoreboardWords(s));
   con.clearScreen();
   con.endProgram();
 }
@@ -131,7 +132,7 @@ void waitForTheLastKey(Console& con) {
   con.printText("Press any key to end.", true);
   con.hideKeyLabels();
   con.setColor(color::kLightGrey, color::kBlack);
-  waitForTheLastKey(con);
+  waitForTheLastKey(con, summaryWords(s));
   con.closeAllFiles();
   con.clearScreen();
   con.endProgram();

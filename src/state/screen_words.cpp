@@ -64,7 +64,7 @@ std::string titleWords() {
 
 std::string questionWords(const GameState& s) {
   const PlayerRecord& p = s.players[s.currentPlayer];
-  std::string w = "Player: " + trimmed(s.currentPlayerName) + ".";
+  std::string w = "Question for " + trimmed(s.currentPlayerName) + ".";
   if (p.askedCount > 0) {
     add(w, "Questions: " + std::to_string(p.rightCount) + " right for " +
                std::to_string(p.askedCount) + ".");
@@ -104,8 +104,8 @@ std::string cursorWords(const GameState& s) {
 }
 
 std::string boardWords(const GameState& s) {
-  std::string w =
-      "Round " + std::to_string(s.roundNumber) + ". Player: " + trimmed(s.currentPlayerName) + ".";
+  std::string w = "The gameboard, round " + std::to_string(s.roundNumber) +
+                  ". Player: " + trimmed(s.currentPlayerName) + ".";
   add(w, "The double box is on " + cursorWords(s));
   std::string open;
   for (int category = 1; category <= kCategoryCount; ++category) {
@@ -174,7 +174,7 @@ std::string scoreboardWords(const GameState& s) {
 }
 
 std::string summaryWords(const GameState& s) {
-  std::string w;
+  std::string w = "The results.";
   for (int p = 1; p <= s.playerCount; ++p) {
     const PlayerRecord& pl = s.players[p];
     add(w, trimmed(pl.name) + ", you had " + std::to_string(pl.rightCount) + " right out of " +

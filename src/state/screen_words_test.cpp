@@ -28,15 +28,15 @@ GameState twoPlayers() {
 TEST(ScreenWords, QuestionSaysWhoseTurnTheCategoryLevelQuestionAndAnswers) {
   GameState s = twoPlayers();
   EXPECT_EQ(questionWords(s),
-            "Player: Boaz. Category: Geography, etc. Difficulty: 2. Where was Jesus born? "
+            "Question for Boaz. Category: Geography, etc. Difficulty: 2. Where was Jesus born? "
             "a) Nazareth. b) Bethlehem. c) Jericho? d) Ur. "
             "Please type a,b,c, or d as your answer.");
   s.players[2].askedCount = 3;
   s.players[2].rightCount = 1;
   s.gameType = GameType::automatic;
   s.category = 1;
-  EXPECT_EQ(questionWords(s).substr(0, 72),
-            "Player: Boaz. Questions: 1 right for 3. Category: Old Testament. Where w");
+  EXPECT_EQ(questionWords(s).substr(0, 77),
+            "Question for Boaz. Questions: 1 right for 3. Category: Old Testament. Where w");
 }
 
 TEST(ScreenWords, FeedbackSaysRightOrWrongTheAnswerAndTheReference) {
@@ -55,7 +55,8 @@ TEST(ScreenWords, BoardSaysTheRoundTurnDoubleBoxAndOpenSquares) {
   for (int cell : {1, 6, 11, 16, 7}) s.cellUsed[cell] = 1;
   s.cursorCell = 7;
   EXPECT_EQ(boardWords(s),
-            "Round 2. Player: Boaz. The double box is on Old Testament 2, 200 points, taken. "
+            "The gameboard, round 2. Player: Boaz. The double box is on Old Testament 2, 200 "
+            "points, taken. "
             "Open squares: Old Testament: none. Old Testament 2: 100, 300, 400. "
             "Geography, etc.: 100, 200, 300, 400. Life of Jesus: 100, 200, 300, 400. "
             "New Testament: 100, 200, 300, 400. Arrow keys move the double box, Insert takes "
@@ -94,7 +95,8 @@ TEST(ScreenWords, ResultsSayEachPlayersScoreAndTheAwards) {
             "SCOREBOARD. Ruth: 66 percent right, 30000 points. Boaz: no questions answered, 0 "
             "points. Berean award for Ruth! Press any key to end.");
   EXPECT_EQ(summaryWords(s),
-            "Ruth, you had 2 right out of 3 questions. Percent: 67. Boaz, you had 0 right out "
+            "The results. Ruth, you had 2 right out of 3 questions. Percent: 67. Boaz, you had 0 "
+            "right out "
             "of 0 questions. Press any key to end.");
 }
 

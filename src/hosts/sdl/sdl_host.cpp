@@ -14,6 +14,7 @@
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/pc_facts.h"
+#include "records/cp437.h"
 
 namespace bq {
 
@@ -221,6 +222,11 @@ void SdlHost::waitEvent(std::optional<std::uint64_t> untilTick) {
 
 void SdlHost::beep() {
   impl_->speaker.beep();
+}
+
+void SdlHost::waitOffered(const KeyWait& wait) {
+  // A wait that ends hands back the one it stood over; only words that change are said.
+  impl_->speech.show(cp437ToUtf8(wait.summary));
 }
 
 }  // namespace bq

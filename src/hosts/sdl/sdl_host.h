@@ -31,6 +31,8 @@ class SdlHost : public Host {
   void pollEvents() override;
   void waitEvent(std::optional<std::uint64_t> untilTick) override;
   void beep() override;
+  // Reads the wait's words aloud when reading aloud is on.
+  void waitOffered(const KeyWait& wait) override;
 
  private:
   struct Impl;
