@@ -18,6 +18,7 @@ cmp -s "$root/package-lock.json" "$root/node_modules/.bq-package-lock.json" ||
 case $case_name in
   update:*) exec node "$here/update_test.mjs" "${case_name#update:}" --site "$site" --out "$out" ;;
   studio*) test_file=studio_test.mjs ;;
+  access-*) test_file=access_test.mjs ;;
   *) test_file=page_test.mjs ;;
 esac
 exec node "$here/$test_file" "$case_name" --site "$site" --replay "$replay" --data "$data" \
