@@ -125,32 +125,32 @@ struct CheckOptions {
   std::string swordPath;
 };
 
-int check(const std::vector<std::string>& files, const CheckOptions& options, std::ostream& out,
-          std::ostream& err) {
-  Report report;
-  std::vector<Bank> banks;
-  banks.reserve(files.size());
-  for (const auto& f : files) {
-    for (Bank& b : loadBanksFrom(f, {options.allowShort, options.fill, options.encoding}, report)) {
-      banks.push_back(std::move(b));
-    }
-  }
-
-  auto consistency = [&](const std::string& file, int line, const std::string& field,
-                         const std::string& message) {
-    if (options.strict) {
+// What check reports: errors, and the bank's consistency as errors under --strict, warnings
+// otherwise.
+struct Findings {
+  Report& report;
+  bool strict;
+  void consistency(const std::string& file, int line, const std::string& field,
+                   const std::string& message) const {
+    if (strict) {
       report.error(file, line, field, message);
     } else {
       report.warn(file, line, field, message);
     }
-  };
+  }
+};
 
+struct Cited {
+  const Bank* bank;
+  const Question* question;
+  Reference ref;
+};
+
+// Each question asked once; each reference readable, its book written one way across the
+// bank and its chapter cited by at most three questions. Gives the references read.
+std::vector<Cited> checkReferences(const std::vector<Bank>& banks, const Findings& findings) {
+  Report& report = findings.report;
   std::map<std::string, std::string> seenQuestions;
-  struct Cited {
-    const Bank* bank;
-    const Question* question;
-    Reference ref;
-  };
   std::vector<Cited> cited;
   std::map<int, std::pair<std::string, std::string>> bookForms;  // book: first form, where
   std::map<std::pair<int, int>, std::vector<std::string>> chapters;
@@ -171,28 +171,33 @@ int check(const std::vector<std::string>& files, const CheckOptions& options, st
       const auto [form, added] =
           bookForms.emplace(ref.book, std::pair{ref.bookForm, where(bank, q)});
       if (!added && form->second.first != ref.bookForm) {
-        consistency(bank.file, q.line, "reference",
-                    std::string(books()[ref.book].name) + " is written \"" + ref.bookForm +
-                        "\" here but \"" + form->second.first + "\" at " + form->second.second +
-                        " (the bank writes each book one way)");
+        findings.consistency(bank.file, q.line, "reference",
+                             std::string(books()[ref.book].name) + " is written \"" + ref.bookForm +
+                                 "\" here but \"" + form->second.first + "\" at " +
+                                 form->second.second + " (the bank writes each book one way)");
       }
       auto& uses = chapters[{ref.book, ref.chapter}];
       uses.push_back(where(bank, q));
       if (uses.size() == kMostPerChapter + 1) {
         std::string others;
         for (std::size_t i = 0; i < kMostPerChapter; ++i) others += (i ? ", " : "") + uses[i];
-        consistency(bank.file, q.line, "reference",
-                    std::string(books()[ref.book].name) + " " + std::to_string(ref.chapter) +
-                        " is cited by more than 3 questions (also " + others + ")");
+        findings.consistency(bank.file, q.line, "reference",
+                             std::string(books()[ref.book].name) + " " +
+                                 std::to_string(ref.chapter) +
+                                 " is cited by more than 3 questions (also " + others + ")");
       }
       cited.push_back({&bank, &q, ref});
     }
   }
+  return cited;
+}
 
-  for (const Giveaway& g : findGiveaways(banks)) {
-    consistency(g.bank->file, g.question->line, g.field, g.message);
-  }
-
+// Each cited verse exists in the KJV; with --bible, the right answer's words are in its verses.
+// Gives the status to end with when fewer are found than --min-share asks.
+std::optional<int> checkAgainstBible(const std::vector<Cited>& cited, const CheckOptions& options,
+                                     const Findings& findings, std::ostream& out,
+                                     std::ostream& err) {
+  Report& report = findings.report;
   const auto bibleText = Bible::open(options.swordPath);
   int checked = 0;
   int found = 0;
@@ -233,6 +238,25 @@ int check(const std::vector<std::string>& files, const CheckOptions& options, st
       }
     }
   }
+  return std::nullopt;
+}
+
+int check(const std::vector<std::string>& files, const CheckOptions& options, std::ostream& out,
+          std::ostream& err) {
+  Report report;
+  std::vector<Bank> banks;
+  banks.reserve(files.size());
+  for (const auto& f : files) {
+    for (Bank& b : loadBanksFrom(f, {options.allowShort, options.fill, options.encoding}, report)) {
+      banks.push_back(std::move(b));
+    }
+  }
+  const Findings findings{report, options.strict};
+  const std::vector<Cited> cited = checkReferences(banks, findings);
+  for (const Giveaway& g : findGiveaways(banks)) {
+    findings.consistency(g.bank->file, g.question->line, g.field, g.message);
+  }
+  if (const auto status = checkAgainstBible(cited, options, findings, out, err)) return *status;
   report.printWithCounts(err);
   return report.errors() == 0 ? 0 : 1;
 }
