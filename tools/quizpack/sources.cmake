@@ -6,8 +6,11 @@ set(QUIZPACK_READING_SOURCES
   ${bq_quizpack_dir}/dat_file.cpp
   ${bq_quizpack_dir}/csv_source.cpp
   ${bq_quizpack_dir}/encoding.cpp
+  ${bq_quizpack_dir}/gift_reader.cpp
+  ${bq_quizpack_dir}/gift_text.cpp
   ${bq_quizpack_dir}/giveaways.cpp
   ${bq_quizpack_dir}/import.cpp
+  ${bq_quizpack_dir}/import_text.cpp
   ${bq_quizpack_dir}/references.cpp
   ${bq_quizpack_dir}/report.cpp
   ${bq_quizpack_dir}/studio.cpp
