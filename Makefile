@@ -30,6 +30,9 @@ web serve-web perf-web: DEPS = play web
 web serve-web perf-web: TESTING = $(if $(wildcard $(BUILD)/CMakeCache.txt),,OFF)
 
 WEB_PORT ?= 8000
+# What make play builds (-O2, as Debian's packages are built too); the benchmarks and make perf
+# measure the same, not a faster build that no player gets.
+SHIPPED_BUILD_TYPE = RelWithDebInfo
 WEB_CACHE ?= no-cache
 
 .PHONY: deps configure build play test test-sanitize test-clang bench perf lint format clean package screenshots golden fuzz soak web serve-web perf-web
@@ -38,7 +41,7 @@ deps:
 	@./scripts/install-deps.sh $(DEPS)
 
 configure: deps
-	@cmake -S . -B $(BUILD) $(DEV_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	@cmake -S . -B $(BUILD) $(DEV_FLAGS) -DCMAKE_BUILD_TYPE=$(SHIPPED_BUILD_TYPE) \
 		$(if $(TESTING),-DBUILD_TESTING=$(TESTING)) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
@@ -99,7 +102,7 @@ test-clang: deps
 	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: deps
-	@cmake -S . -B build-bench $(DEV_FLAGS) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B build-bench $(DEV_FLAGS) -DCMAKE_BUILD_TYPE=$(SHIPPED_BUILD_TYPE) >/dev/null
 	@cmake --build build-bench -j $(JOBS)
 	./build-bench/bench/bq-bench
 	./build-bench/bench/bq-quizpack-bench
@@ -120,7 +123,7 @@ soak: deps
 
 # Every performance figure beside its target, written to docs/performance.md.
 perf: deps
-	@cmake -S . -B build-perf $(DEV_FLAGS) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B build-perf $(DEV_FLAGS) -DCMAKE_BUILD_TYPE=$(SHIPPED_BUILD_TYPE) >/dev/null
 	@cmake --build build-perf -j $(JOBS)
 	./bench/perf-report.sh build-perf docs/performance.md
 

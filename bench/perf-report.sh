@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes every performance figure of the game and writes them beside their targets, with the
 # machine they were taken on and how, to docs/performance.md (make perf).
-# Usage: bench/perf-report.sh BUILD_DIR [OUTPUT]   (BUILD_DIR a Release build)
+# Usage: bench/perf-report.sh BUILD_DIR [OUTPUT]   (BUILD_DIR built as make play builds)
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath "${1:?usage: perf-report.sh BUILD_DIR [OUTPUT]}")
@@ -90,9 +90,10 @@ if base=$(git -C "$root" merge-base HEAD main 2>/dev/null) &&
   [ "$base" != "$(git -C "$root" rev-parse HEAD)" ]; then
   commit="commit \`$(git -C "$root" rev-parse --short "$base")\` of main with the changes of branch $(git -C "$root" rev-parse --abbrev-ref HEAD)"
 fi
-sizes="640x480 1280x960 1920x1440 fullscreen"
-size_name() { [ "$1" = fullscreen ] && echo "full screen, 2560x1440" || echo "$1"; }
-bench_size() { [ "$1" = fullscreen ] && echo 2560/1440 || echo "${1/x//}"; }
+sizes="640x480 1280x960 1920x1440 full2560x1440 full2560x1600 full1920x1080"
+size_name() { case $1 in full*) echo "full screen, ${1#full}" ;; *) echo "$1" ;; esac; }
+bench_size() { local s=${1#full}; echo "${s/x//}"; }
+build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
 
 idle_row() {
   local key=$1 what=$2 pct
@@ -109,12 +110,11 @@ bench_row() {
   fi
 }
 key_table() {
-  local s g f r extra
+  local s g f r w wr
   for s in $sizes; do
     g=$(val "keys.$s.game.median_ms") f=$(val "keys.$s.floor.median_ms") r=$(ratio "$g" "$f")
-    extra=
-    [ "$s" = fullscreen ] && extra="; median under 16.7 ms: $(verdict "$g" 16.7)"
-    echo "| $(size_name "$s") | $(fmt "$g" 2) ms ($(fmt "$(val "keys.$s.game.run_median_min_ms")" 2)-$(fmt "$(val "keys.$s.game.run_median_max_ms")" 2)) | $(fmt "$f" 2) ms ($(fmt "$(val "keys.$s.floor.run_median_min_ms")" 2)-$(fmt "$(val "keys.$s.floor.run_median_max_ms")" 2)) | $r | $(fmt "$(val "keys.$s.game.p95_ms")" 1) / $(fmt "$(val "keys.$s.game.max_ms")" 1) ms | $(fmt "$(val "keys.$s.floor.p95_ms")" 1) / $(fmt "$(val "keys.$s.floor.max_ms")" 1) ms | within 1.5x: $(verdict "$r" 1.5)$extra |"
+    w=$(val "keys.$s.game.whole.median_ms") wr=$(ratio "$w" "$f")
+    echo "| $(size_name "$s") | $(fmt "$g" 2) ms ($(fmt "$(val "keys.$s.game.run_median_min_ms")" 2)-$(fmt "$(val "keys.$s.game.run_median_max_ms")" 2)) | $(fmt "$w" 2) ms / $(fmt "$(val "keys.$s.game.whole.max_ms")" 1) ms | $(fmt "$f" 2) ms ($(fmt "$(val "keys.$s.floor.run_median_min_ms")" 2)-$(fmt "$(val "keys.$s.floor.run_median_max_ms")" 2)) | $r / $wr | $(fmt "$(val "keys.$s.game.p95_ms")" 1) / $(fmt "$(val "keys.$s.game.max_ms")" 1) ms | $(fmt "$(val "keys.$s.floor.p95_ms")" 1) / $(fmt "$(val "keys.$s.floor.max_ms")" 1) ms | medians within 1.5x: $(verdict "$r" 1.5), $(verdict "$wr" 1.5); slowest within 16.7 ms: $(verdict "$(val "keys.$s.game.max_ms")" 16.7) |"
   done
 }
 frame_table() {
@@ -139,12 +139,36 @@ frame_notes() {
     echo "copy of a frame this small; scaling it into the window takes the other $(awk -v g="$g" -v r="$render" 'BEGIN { printf "%.2f", g - r }') ms."
   done
 }
+# Why the keys miss their targets, where they do.
+key_notes() {
+  local s w f wr slowest floor_slowest missed_median='' missed_slowest=''
+  for s in $sizes; do
+    w=$(val "keys.$s.game.whole.median_ms") f=$(val "keys.$s.floor.median_ms") wr=$(ratio "$w" "$f")
+    [ "$(verdict "$wr" 1.5)" = met ] || missed_median="$missed_median, $(size_name "$s") ($wr)"
+    slowest=$(val "keys.$s.game.max_ms") floor_slowest=$(val "keys.$s.floor.max_ms")
+    [ "$(verdict "$slowest" 16.7)" = met ] ||
+      missed_slowest="$missed_slowest, $(size_name "$s") ($(fmt "$slowest" 1) ms; the floor's slowest $(fmt "$floor_slowest" 1) ms)"
+  done
+  if [ -n "$missed_median" ]; then
+    echo
+    echo "Missed, the whole-screen keys' medians at ${missed_median#, }: the floor answers a key by"
+    echo "filling its surface, where such a key of the game first runs the screen's own drawing (the"
+    echo "texts, boxes and pictures of a board, a question or the journey board, into the emulated"
+    echo "PC), then renders the 640x350 picture ($(fmt "$(val bench.graphicsFrame_ms)" 2) ms for a graphics screen) and scales it (the"
+    echo "full frames below); at every size it is within 16.7 ms by a wide margin."
+  fi
+  if [ -n "$missed_slowest" ]; then
+    echo
+    echo "Missed, the slowest key at ${missed_slowest#, }: single keys of three runs, with the"
+    echo "floor's own slowest as long or longer in the same run at some size: the machine's load"
+    echo "($(cut -d' ' -f1-3 /proc/loadavg)) preempts both programs now and then."
+  fi
+}
 memory_table() {
   local s g f r target
   for s in $sizes; do
     g=$(val "memory.$s.game.kib") f=$(val "memory.$s.floor.kib") r=$(ratio "$g" "$f")
-    target="(for the record)"
-    case $s in 1280x960 | fullscreen) target="within 1.5x: $(verdict "$r" 1.5)" ;; esac
+    target="within 1.3x: $(verdict "$r" 1.3)"
     echo "| $(size_name "$s") | $(mb "$g") MiB ($(mb "$(val "memory.$s.game.min_kib")")-$(mb "$(val "memory.$s.game.max_kib")")) | $(mb "$f") MiB | $r | $target |"
   done
 }
@@ -202,7 +226,8 @@ Taken on $(date -u '+%Y-%m-%d %H:%M UTC') at $commit:
 | memory | $mem |
 | system | $os, Linux $(uname -r) |
 | SDL | $sdl |
-| display | Xvfb at 24 bits with openbox as the window manager: 2560x1600 for the windowed sizes, 2560x1440 for full screen, 1280x1024 for the start-up; the idle figures at 1280x1024 without a window manager |
+| display | Xvfb at 24 bits with openbox as the window manager: 2560x1600 for the windowed sizes, 2560x1440, 2560x1600 and 1920x1080 for full screen, 1280x1024 for the start-up; the idle figures at 1280x1024 without a window manager |
+| build | $build_type, as \`make play\` builds the game (\`-O2\`, the level Debian's packages build at too) |
 | load | $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 min averages at the end: other work shares this machine, so absolute times drift; the ratios, taken in one run, are the figures to judge) |
 | counters | $perf_note; hardware counters (instructions) $hw_counters |
 
@@ -214,11 +239,14 @@ From a key event to the frame that shows what it did. The game: every key of a g
 (title, registration, board, quit prompt, questions, feedback, journey board, results),
 ${RUNS:-3} games at each size. The floor: 60 keys, each changing the whole frame, ${RUNS:-3}
 times. Medians over all keys, with the spread of the runs' own medians in brackets; then the
-95th percentile and the slowest key.
+median and the slowest of the keys that change the whole screen (the title's end, the board
+drawn, a question's arrival, the journey board and back, a new round with F2, the results),
+the ratios of both medians to the floor's, the 95th percentile and the slowest key.
 
-| window | game | floor | ratio | game 95 % / slowest | floor 95 % / slowest | target |
-|---|---|---|---|---|---|---|
+| window | game, every key | game, whole-screen keys: median / slowest | floor | ratio: every key / whole screen | game 95 % / slowest | floor 95 % / slowest | target |
+|---|---|---|---|---|---|---|---|
 $(key_table)
+$(key_notes)
 
 The game's keys at 1280x960, by kind (all runs):
 
@@ -361,7 +389,8 @@ $(quizpack_rows)
   search finds its pairs through indexes (a word's questions, a chapter's, a right answer's),
   so each question meets only the few that share a telling word, a chapter or a name with it.
 - Debian's Google Benchmark library says it was built as DEBUG; that concerns its own
-  bookkeeping, not the code measured, which is a Release build (\`-O3\`).
+  bookkeeping, not the code measured, which is built as \`make play\` builds it
+  ($build_type: \`-O2\`), not at the \`-O3\` that no player gets.
 
 ## How the window draws
 

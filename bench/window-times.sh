@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The window's times and memory under Xvfb with a window manager, each beside the floor's: a
 # minimal SDL2 program drawing the same way (bq-window-floor), measured in the same run.
-#   - key to frame at 640x480, 1280x960, 1920x1440 and full screen at 2560x1440: a gameboard
-#     game (bq-window-bench keys SIZE) and the floor's keys (bq-window-floor keys SIZE), RUNS
-#     times over, with the peak resident size of each run;
+#   - key to frame at 640x480, 1280x960, 1920x1440 and full screen at 2560x1440, 2560x1600 and
+#     1920x1080: a gameboard game (bq-window-bench keys SIZE) and the floor's keys
+#     (bq-window-floor keys SIZE), RUNS times over, with the peak resident size of each run,
+#     and apart the game's keys that change the whole screen;
 #   - start-up to the first frame (hyperfine over the whole process, both programs);
 #   - the floor's idle CPU while it blinks a cursor at the game's rate.
 # Usage: bench/window-times.sh BUILD_DIR [RESULTS_FILE]
@@ -55,22 +56,31 @@ stat_line() { # name file-of-numbers: median, 95th percentile, slowest
     printf "%s.median_ms %.2f\n%s.p95_ms %.2f\n%s.max_ms %.2f\n%s.samples %d\n", n, NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2, n, v[int(NR * 0.95 + 0.999)], n, v[NR], n, NR }'
 }
 
-# Key to frame and memory, at one size, for one program: $1 game|floor, $2 size, $3 run.
+# The game's keys that change the whole screen (the rest move a cursor or type a letter).
+whole_screen='^(title to registration|game choice to board|board to question|feedback to journey board|journey board to board|board new round \(F2\)|quit prompt \(y\) to results)$'
+
+# Key to frame and memory, at one size, for one program: $1 game|floor, $2 size, $3 run, $4 the
+# label its figures go under (the size unless given).
 measure_keys() {
-  local who=$1 size=$2 run=$3 out=$e2e_tmp/$1.$2.$3
-  local program=$game
+  local who=$1 size=$2 run=$3 label=${4:-$2}
+  local out=$e2e_tmp/$who.$label.$run program=$game
   [ "$who" = floor ] && program=$floor
   timeout 300 "$program" keys "$size" >"$out" 2>"$out.err" ||
-    e2e_fail "$who keys at $size failed: $(head -c 500 "$out.err")"
-  awk -F'\t' '$1 == "key" { print $3 }' "$out" >>"$e2e_tmp/$who.$size.all"
-  awk -F'\t' '$1 == "key" { print $3 }' "$out" | median >>"$e2e_tmp/$who.$size.medians"
-  awk '$1 == "memory" { print $2 }' "$out" >>"$e2e_tmp/$who.$size.memory"
-  [ "$who" = game ] && [ "$size" = 1280x960 ] && grep $'^key\t' "$out" >>"$results.keys"
+    e2e_fail "$who keys at $label failed: $(head -c 500 "$out.err")"
+  awk -F'\t' '$1 == "key" { print $3 }' "$out" >>"$e2e_tmp/$who.$label.all"
+  awk -F'\t' '$1 == "key" { print $3 }' "$out" | median >>"$e2e_tmp/$who.$label.medians"
+  awk '$1 == "memory" { print $2 }' "$out" >>"$e2e_tmp/$who.$label.memory"
+  [ "$who" = game ] || return 0
+  awk -F'\t' -v re="$whole_screen" '$1 == "key" && $2 ~ re { print $3 }' "$out" \
+    >>"$e2e_tmp/game.$label.whole"
+  [ "$label" = 1280x960 ] && grep $'^key\t' "$out" >>"$results.keys"
+  return 0
 }
-summarise() { # who size
+summarise() { # who label
   local key=keys.$2.$1
   {
     stat_line "$key" "$e2e_tmp/$1.$2.all"
+    [ "$1" = game ] && stat_line "$key.whole" "$e2e_tmp/game.$2.whole"
     sort -n "$e2e_tmp/$1.$2.medians" | awk -v k="$key" 'NR == 1 { lo = $1 } { hi = $1 } END {
       printf "%s.run_median_min_ms %.2f\n%s.run_median_max_ms %.2f\n", k, lo, k, hi }'
     echo "memory.$2.$1.kib $(median <"$e2e_tmp/$1.$2.memory")"
@@ -79,8 +89,9 @@ summarise() { # who size
   } >>"$results"
 }
 
-# Windowed sizes on a desktop larger than the largest; full screen on a 2560x1440 one. The
-# game and the floor take turns, so that both see the same load.
+# Windowed sizes on a desktop larger than the largest; full screen on 16:9 and 16:10 monitors,
+# whose 4:3 pictures are a whole multiple of the screen's width or not. The game and the floor
+# take turns, so that both see the same load.
 start_desktop 2560x1600
 for run in $(seq "$runs"); do
   for size in 640x480 1280x960 1920x1440; do
@@ -89,18 +100,22 @@ for run in $(seq "$runs"); do
   done
 done
 stop_desktop
-start_desktop 2560x1440
-for run in $(seq "$runs"); do
-  measure_keys game fullscreen "$run"
-  measure_keys floor fullscreen "$run"
+full_screens=(2560x1440 2560x1600 1920x1080)
+for monitor in "${full_screens[@]}"; do
+  start_desktop "$monitor"
+  for run in $(seq "$runs"); do
+    measure_keys game fullscreen "$run" "full$monitor"
+    measure_keys floor fullscreen "$run" "full$monitor"
+  done
+  stop_desktop
 done
-for size in 640x480 1280x960 1920x1440 fullscreen; do
+for size in 640x480 1280x960 1920x1440 "${full_screens[@]/#/full}"; do
   summarise game "$size"
   summarise floor "$size"
   awk -v s="$size" '$1 == "keys." s ".game.median_ms" { g = $2 } $1 == "keys." s ".floor.median_ms" { f = $2 }
-    END { printf "key to frame at %s: median %.2f ms, floor %.2f ms\n", s, g, f }' "$results"
+    $1 == "keys." s ".game.max_ms" { m = $2 }
+    END { printf "key to frame at %s: median %.2f ms (slowest %.1f), floor %.2f ms\n", s, g, m, f }' "$results"
 done
-stop_desktop
 
 # Start-up and the floor's blinking, at the game's default size.
 start_desktop 1280x1024

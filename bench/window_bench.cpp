@@ -202,6 +202,10 @@ std::vector<KeyStep> gameboardGame() {
     k.push_back({"feedback to journey board", SDL_SCANCODE_SPACE, SDLK_SPACE, " "});
     k.push_back({"journey board to board", SDL_SCANCODE_SPACE, SDLK_SPACE, " "});
   }
+  // A new round redraws the whole board, the largest change a key makes there.
+  for (int i = 0; i < 2; ++i) {
+    k.push_back({"board new round (F2)", SDL_SCANCODE_F2, SDLK_F2, nullptr});
+  }
   k.push_back({"board to quit prompt", SDL_SCANCODE_F10, SDLK_F10, nullptr});
   k.push_back(typing("quit prompt (y) to results", 'y', "y"));
   return k;
