@@ -124,7 +124,12 @@
     state.blinkOn = blinkOn;
     state.blinking = blinking;
     state.lastFrameAt = t;
-    if (state.firstFrameAt === null) state.firstFrameAt = t;
+    if (state.firstFrameAt === null) {
+      state.firstFrameAt = t;
+      // Made once the title is up, so that neither the first frame nor the first key waits
+      // for the sound device.
+      setTimeout(makeAudio, 0);
+    }
   }
 
   // Keys.
@@ -207,12 +212,13 @@
     canvas.focus();
   });
 
-  // Sound: browsers let a page make sound only after the user acted, so the first key starts it.
+  // Sound: browsers let a page make sound only after the user acted. The context is made
+  // before (suspended, which costs nothing), and every key or tap lets it run.
   let audio = null;
   let audioFreeAt = 0;
   let audioSleepTimer = 0;
 
-  function startAudio() {
+  function makeAudio() {
     if (audio) return;
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
@@ -220,8 +226,13 @@
       audio = new Context();
     } catch {
       audio = null;
-      return;
     }
+  }
+
+  function startAudio() {
+    makeAudio();
+    if (!audio || audio.state !== 'suspended') return;
+    audio.resume().catch(() => {});
     sleepAudioLater(0);
   }
 
@@ -308,8 +319,15 @@
     show(pixels, blinkOn, blinking, generation, x, y, w, h) {
       const phase = blinking && !blinkOn ? 1 : 0;
       const p = phases[phase];
-      p.image.data.set(pixels);
-      p.frameCtx.putImageData(p.image, 0, 0);
+      if (phase === shownPhase) {
+        // Its picture is what the canvas shows, so only the changed rows are new.
+        const rows = [y * WIDTH * 4, (y + h) * WIDTH * 4];
+        p.image.data.set(pixels.subarray(rows[0], rows[1]), rows[0]);
+        p.frameCtx.putImageData(p.image, 0, 0, x, y, w, h);
+      } else {
+        p.image.data.set(pixels);
+        p.frameCtx.putImageData(p.image, 0, 0);
+      }
       p.generation = blinking ? generation : null;
       paint(phase, x, y, w, h);
       frameShown(blinkOn, blinking);
