@@ -120,7 +120,8 @@ async function measure() {
     // After loading, the browser compiles the game's code again for speed, in the background,
     // and the service worker stores the site: the title is measured once that is done.
     cpu.title = await cpuOver(cdp, page, CPU_SECONDS, 8000);
-    await pressKey(page, 'Space');
+    // The page's first key, which once had to wait for the sound device.
+    const firstKey = await keyToCanvas(page, ['Space']);
     await pressKey(page, '1');
     await untilKeyWait(page);
     cpu.name = await cpuOver(cdp, page, CPU_SECONDS);
@@ -141,7 +142,7 @@ async function measure() {
     await pressKey(page, 'y');
     await untilKeyWait(page);
     cpu.results = await cpuOver(cdp, page, CPU_SECONDS);
-    return { size, load, cpu, keys, version };
+    return { size, load, cpu, keys, firstKey, version };
   } finally {
     await chromium.close();
     await server.stop();
@@ -170,6 +171,7 @@ headless with software drawing (\`--disable-gpu\`), on this machine, against the
 | renderer CPU at the gameboard, over ${CPU_SECONDS} s | ${pct(f.cpu.board.renderer)} of a core | under ${f.cpu.board.blinking ? 2 : 1} % | ${ok(f.cpu.board.renderer, f.cpu.board.blinking ? 2 : 1)} |
 | renderer CPU at a question, over ${CPU_SECONDS} s | ${pct(f.cpu.question.renderer)} of a core | under ${f.cpu.question.blinking ? 2 : 1} % | ${ok(f.cpu.question.renderer, f.cpu.question.blinking ? 2 : 1)} |
 | key to changed canvas (median of ${f.keys.n} moves of the double box; slowest ${ms(f.keys.canvasMax)}) | ${ms(f.keys.canvas)} | within a frame, 16.7 ms | ${ok(f.keys.canvas, 16.7)} |
+| the first key (title to registration) to changed canvas | ${ms(f.firstKey.canvas)} | within 2x the moves' median, ${ms(2 * f.keys.canvas)} | ${ok(f.firstKey.canvas, 2 * f.keys.canvas)} |
 
 At every kind of wait, over ${CPU_SECONDS} s, in % of one core:
 
