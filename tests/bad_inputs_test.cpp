@@ -333,16 +333,22 @@ TEST_F(BadInputs, ACorrectLetterOtherThanAToDMatchesNoKey) {
   }
 }
 
-TEST_F(BadInputs, QuestionFileThatCannotBeCreatedEndsTheProgramNamingIt) {
-  // A link to a folder that does not exist: the file is missing and cannot be made, for root too.
-  fs::remove(categoryFileName(3));
-  fs::create_symlink("no-such-folder/cat3.dat", categoryFileName(3));
-  const auto before = folderContents();
-  const Outcome o = runWhole(startScript({"Ann"}, 2));
-  EXPECT_EQ(o.status, 1);
-  EXPECT_EQ(o.err,
-            "bible-quiz: cat3.dat: cannot be opened or created: No such file or directory\n");
-  EXPECT_EQ(folderContents(), before);
+TEST_F(BadInputs, AQuestionFileThatIsALinkToNothingIsNotMadeThroughIt) {
+  // A link planted in the folder, to a place the player can write outside it.
+  fs::create_directory("elsewhere");
+  for (const char* target : {"no-such-folder/cat3.dat", "elsewhere/cat3.dat"}) {
+    SCOPED_TRACE(target);
+    fs::remove(categoryFileName(3));
+    fs::create_symlink(target, categoryFileName(3));
+    const auto before = folderContents();
+    const Outcome o = runWhole(startScript({"Ann"}, 2));
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err,
+              "bible-quiz: cat3.dat: cannot be opened or created: Is a symbolic link to nothing, "
+              "and no file is made through it\n");
+    EXPECT_EQ(folderContents(), before);
+    EXPECT_FALSE(fs::exists("elsewhere/cat3.dat"));
+  }
 }
 
 TEST_F(BadInputs, MissingQuestionFileIsCreatedEmptyAndTheGameSaysSo) {

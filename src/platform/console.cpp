@@ -262,15 +262,22 @@ bool Console::openRecordFile(const std::string& name, int fileNumber, int record
   if (files_.count(fileNumber))
     throw FatalError("file number " + std::to_string(fileNumber) + " is already open");
   // The game only reads, so an existing file opens read-only; a missing one is created empty.
+  // Only a name that is not there at all is made, and made afresh in the folder: a link planted
+  // there, even one to nothing, never has the game create the file it names elsewhere.
   bool created = false;
   struct stat st {};
-  if (::stat(name.c_str(), &st) != 0 && errno == ENOENT) {
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (::lstat(name.c_str(), &st) != 0 && errno == ENOENT) {
+    const int fd = ::open(name.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) {
       throw FatalError(name + ": cannot be opened or created: " + std::strerror(errno));
     }
     ::close(fd);
     created = true;
+  } else if (S_ISLNK(st.st_mode) && ::stat(name.c_str(), &st) != 0 && errno == ENOENT) {
+    throw FatalError(name +
+                     ": cannot be opened or created: Is a symbolic link to nothing, and no file "
+                     "is made through it");
   }
   try {
     files_.emplace(fileNumber, RecordFile{InputFile::open(name), name, recordLength,
