@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <iomanip>
 #include <map>
 #include <memory>
@@ -214,6 +216,14 @@ std::function<std::optional<int>(std::ostream& out, std::ostream& err)> addCheck
   command
       ->add_option("--min-share", options->minShare,
                    "With --bible: fail when fewer than this percentage of answers are found")
+      // NaN compares false with both ends of a range, so it is refused by name: it would turn
+      // the gate off.
+      ->check(CLI::Validator(
+          [](const std::string& value) {
+            const double share = std::strtod(value.c_str(), nullptr);
+            return std::isnan(share) ? std::string("is not a number") : std::string();
+          },
+          "", "not NaN"))
       ->check(CLI::Range(0.0, 100.0))
       ->needs(bibleFlag);
   command->add_flag("--strict", options->strict,

@@ -85,7 +85,12 @@ void loadDat(const std::string& data, Checker& checker) {
         &fields.question, &fields.answerA,       &fields.answerB,  &fields.answerC,
         &fields.answerD,  &fields.correctLetter, &fields.reference};
     for (int f = 1; f < kFieldCount; ++f) {
-      const std::string stripped = trimmed(*stored[f - 1], std::string_view(" \0", 2));
+      // Only the padding after a text is dropped: a blank before it is the text's own, kept
+      // by build and shown by the game.
+      const std::string& field = *stored[f - 1];
+      const std::size_t end = field.find_last_not_of(std::string_view(" \0", 2));
+      const std::string stripped =
+          end == std::string::npos ? std::string() : field.substr(0, end + 1);
       // The game shows a zero byte as a blank, but no question file has one inside a text.
       if (stripped.find('\0') != std::string::npos) {
         checker.error(raw.line, kFieldNames[f], "holds a zero byte inside its text");

@@ -90,7 +90,12 @@ std::string withoutTags(std::string_view text) {
 }
 
 // Lines joined by one blank each, as a browser shows them.
-std::string oneLine(std::string_view text) {
+std::string oneLine(std::string_view html) {
+  // Every kind of blank HTML has, a CR or a tab (from &#13; or &#9;) among them, is shown as one.
+  std::string text(html);
+  for (char& c : text) {
+    if (c == '\r' || c == '\t' || c == '\f' || c == '\v') c = '\n';
+  }
   std::string out;
   std::size_t start = 0;
   for (;;) {

@@ -91,6 +91,14 @@ std::vector<ImportedQuestion> readAiken(const std::string& file, std::string_vie
 std::vector<ImportedQuestion> importQuestions(const std::string& file, std::string_view text,
                                               ImportFormat format, const ImportLevels& levels,
                                               Report& report) {
+  // UTF-16 puts a zero byte beside every ASCII character: named as what it is, not read as
+  // text of another kind of question.
+  const bool utf16 = text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF") ||
+                     (text.size() >= 2 && (text[0] == '\0' || text[1] == '\0'));
+  if (utf16) {
+    report.error(file, 0, "file", "is UTF-16 text, which is not read: save it as UTF-8");
+    return {};
+  }
   if (format == ImportFormat::Aiken) return readAiken(file, text, levels.level.value_or(0), report);
   return readGift(file, text, levels, report);
 }

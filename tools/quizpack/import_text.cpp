@@ -32,12 +32,13 @@ std::vector<Line> linesOf(std::string_view text) {
   std::vector<Line> lines;
   int number = 1;
   std::size_t start = 0;
+  // A line ends at LF, CR LF or a lone CR (as old Mac editors save).
   for (std::size_t i = 0; i <= text.size(); ++i) {
-    if (i < text.size() && text[i] != '\n') continue;
-    std::string_view line = text.substr(start, i - start);
-    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (i < text.size() && text[i] != '\n' && text[i] != '\r') continue;
+    const std::string_view line = text.substr(start, i - start);
     if (i < text.size() || !line.empty()) lines.push_back({number, std::string(line)});
     ++number;
+    if (i + 1 < text.size() && text[i] == '\r' && text[i + 1] == '\n') ++i;
     start = i + 1;
   }
   return lines;

@@ -229,6 +229,8 @@ TEST_F(BuildTest, DumpGivesTheSourceBack) {
   csv.replace(csv.find("Question 1.1?"), 13, "\"Who said \"\"Go\"\", then?\"");
   csv.replace(csv.find("A 2.5"), 5, "\"Tyre, Sidon\"");
   csv.replace(csv.find("B 3.3"), 5, "Caf\xC3\xA9");
+  // A blank before a text is the text's own: build keeps it, and so does the dump.
+  csv.replace(csv.find("Question 2.1?"), 13, "\" Question 2.1?\"");
   write("t.csv", csv);
   ASSERT_EQ(quizpack({"build", "t.csv", "t.dat"}).status, 0);
   const Result dumped = quizpack({"dump", "t.dat"});

@@ -182,8 +182,13 @@ TEST_F(CheckTest, BibleReportsAnswersNotInTheirVerses) {
   EXPECT_THAT(r.err, HasSubstr("quizpack: 75.0% is below --min-share 95\n"));
   EXPECT_EQ(quizpack({"check", "--allow-short", "--bible", "--min-share", "75", "t.csv"}).status,
             0);
-  // The share needs --bible.
+  // The share needs --bible, and a percentage: NaN would let every bank through.
   EXPECT_NE(quizpack({"check", "--min-share", "75", "t.csv"}).status, 0);
+  for (const char* share : {"nan", "NaN", "-nan", "101", "-1"}) {
+    r = quizpack({"check", "--allow-short", "--bible", "--min-share", share, "t.csv"});
+    EXPECT_EQ(r.status, 2) << share;
+    EXPECT_THAT(r.err, HasSubstr("--min-share")) << share;
+  }
 }
 
 TEST_F(CheckTest, VersesListsEachQuestionWithItsText) {

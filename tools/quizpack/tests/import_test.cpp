@@ -167,6 +167,47 @@ TEST_F(ImportTest, ReadsGiftAsMoodleWritesIt) {
                        "Tom & Jerry's,Abraham = Sarah,David,a,Genesis 6:14\n");
 }
 
+TEST_F(ImportTest, WhatImportWritesBuildsWhateverBlanksAndLineEndsTheGiftHas) {
+  // A CR as a character reference or alone inside a text, a tab, a file of lone-CR line ends:
+  // each is a blank as Moodle shows it, so build takes what import wrote.
+  write("cr.gift",
+        "$CATEGORY: Class/Level 1\r\r"
+        "Who built&#13;the ark?&#10; {=Noah&\\#9;son of Lamech ~Moses ~Abraham ~David "
+        "####Gen.&#13;6:22}"
+        "\r\rWho\rwept? {=Jesus ~Peter ~Paul ~John ####John 11:35}\r");
+  const Result r = quizpack({"import", "--format", "gift", "cr.gift"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(rows(r.out), (std::vector<std::string>{
+                             "1,Who built the ark?,Noah son of Lamech,Moses,Abraham,David,a,Gen. "
+                             "6:22",
+                             "1,Who wept?,Jesus,Peter,Paul,John,a,John 11:35"}));
+  write("cr.csv", r.out);
+  const Result built = quizpack({"build", "--allow-short", "cr.csv", "cr.dat"});
+  EXPECT_EQ(built.status, 0) << built.err;
+  // A control character other than a blank is refused by import, as build would refuse it.
+  write("bell.gift", "Ring&#7;? {=a ~b ~c ~d}\n");
+  EXPECT_EQ(quizpack({"import", "--format", "gift", "--level", "1", "bell.gift"}).status, 1);
+}
+
+TEST_F(ImportTest, AUtf16FileIsNamedAsSuch) {
+  const std::string gift = "Who wept? {=Jesus ~Peter ~Paul ~John}\n";
+  std::string le = "\xFF\xFE";
+  std::string be = "\xFE\xFF";
+  for (const char c : gift) {
+    le += {c, '\0'};
+    be += {'\0', c};
+  }
+  for (const auto& [name, text] : {std::pair{"le.gift", le}, std::pair{"be.gift", be},
+                                   std::pair{"nobom.gift", le.substr(2)}}) {
+    write(name, text);
+    const Result r = quizpack({"import", "--format", "gift", "--level", "1", name});
+    EXPECT_EQ(r.status, 1) << name;
+    EXPECT_EQ(r.err, std::string("quizpack: ") + name +
+                         ": is UTF-16 text, which is not read: save it as UTF-8\n"
+                         "quizpack: 1 error, 0 warnings\n");
+  }
+}
+
 TEST_F(ImportTest, ListsEveryAikenQuestionItCannotTake) {
   write("t.txt",
         "Who built the ark?\n"                 // 1
