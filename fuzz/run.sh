@@ -7,7 +7,8 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
 seconds=${2:-60}
-targets=(plane_picture png_reader question_record quizpack_csv script tool_files)
+targets=(plane_picture png_reader question_record quizpack_csv quizpack_import script script_captures
+  tool_files)
 
 pids=()
 for t in "${targets[@]}"; do
