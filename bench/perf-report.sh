@@ -75,6 +75,21 @@ quizpack_rows() {
   done
 }
 
+# The GIFT import's rows: each shape of file at 400 KB (or 1 MB) and at the 16 MB a file may be.
+gift_rows() {
+  local shape small desc name small_ms big_ms growth
+  for shape in "giftBank 1048576 a bank of ordinary questions" \
+    "giftRightAnswers 409600 one question of {=a=a=a...}" \
+    "giftWrongAnswers 409600 one question of ~a repeated" \
+    "giftAmpersandsAndTags 409600 one question of & and < repeated"; do
+    read -r name small desc <<<"$shape"
+    small_ms=$(val "quizpack.$name/${small}_ms") big_ms=$(val "quizpack.$name/16777216_ms")
+    growth=$(awk -v a="$big_ms" -v b="$small_ms" -v n=16777216 -v p="$small" 'BEGIN { if (a == "n/a" || b == "n/a") print "n/a"; else printf "%.2f", log(a / b) / log(n / p) }')
+    printf '| %s | %s ms | %s ms | %s | under 10 s: %s |\n' "$desc" "$(fmt "$small_ms" 1)" \
+      "$(fmt "$big_ms" 0)" "$growth" "$(verdict "$big_ms" 10000)"
+  done
+}
+
 cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
 mem=$(awk '/^MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo)
 os=$(. /etc/os-release 2>/dev/null && echo "$PRETTY_NAME")
@@ -347,6 +362,16 @@ linear, 2.0 the square (the pair loops this search replaced took 4, 18, 83 and 3
 |---|---|---|---|---|---|
 $(quizpack_rows)
 
+### quizpack import
+
+\`quizpack import --format gift\` of a small file and of one of 16 MB, the most a file may be;
+medians of three runs, growth as above (a question of 400 KB of \`{=a=a=a...}\` took 85 s before
+its answers were read in one pass: 1.9).
+
+| file | small | 16 MB | growth | target |
+|---|---|---|---|---|
+$(gift_rows)
+
 ## Method
 
 - **Key to frame** (\`bench/window-times.sh\`): \`bq-window-bench keys SIZE\` is the game's own
@@ -388,6 +413,9 @@ $(quizpack_rows)
   SWORD's lookups, one per question, and the spelling check's one reading of the KJV). The
   search finds its pairs through indexes (a word's questions, a chapter's, a right answer's),
   so each question meets only the few that share a telling word, a chapter or a name with it.
+- **quizpack import** (\`bench/gift_import_bench.cpp\`): \`importQuestions\` on GIFT text in
+  memory, a Moodle export of ordinary questions and single questions of one long run of answers,
+  character references or tags.
 - Debian's Google Benchmark library says it was built as DEBUG; that concerns its own
   bookkeeping, not the code measured, which is built as \`make play\` builds it
   ($build_type: \`-O2\`), not at the \`-O3\` that no player gets.
