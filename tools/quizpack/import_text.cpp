@@ -56,6 +56,14 @@ bool fits(const ImportedQuestion& q, const std::string& file, Report& report) {
   if (!why && !q.reference.empty()) {
     why = unfit(q.reference, bq::kReferenceWidth, "the reference");
   }
+  // Two answers alike are two the player cannot tell apart: build refuses them, so import does.
+  for (int i = 1; i < 4 && !why; ++i) {
+    for (int j = 0; j < i && !why; ++j) {
+      if (text::lower(text::trimmed(q.answers[i])) == text::lower(text::trimmed(q.answers[j]))) {
+        why = std::string("answer ") + kLetters[i] + " is the same as answer " + kLetters[j];
+      }
+    }
+  }
   if (why) report.error(file, q.line, "question", "not taken: " + *why);
   return !why;
 }

@@ -189,6 +189,14 @@ TEST_F(ImportTest, WhatImportWritesBuildsWhateverBlanksAndLineEndsTheGiftHas) {
   EXPECT_EQ(quizpack({"import", "--format", "gift", "--level", "1", "bell.gift"}).status, 1);
 }
 
+TEST_F(ImportTest, AQuestionOfTwoAnswersAlikeIsNotTakenAsBuildWouldRefuseIt) {
+  write("alike.gift", "Who? {=Noah ~moses ~Moses  ~David}\n");
+  const Result r = quizpack({"import", "--format", "gift", "--level", "1", "alike.gift"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.err,
+              HasSubstr("alike.gift:1: question: not taken: answer c is the same as answer b"));
+}
+
 TEST_F(ImportTest, AUtf16FileIsNamedAsSuch) {
   const std::string gift = "Who wept? {=Jesus ~Peter ~Paul ~John}\n";
   std::string le = "\xFF\xFE";

@@ -37,11 +37,12 @@ TEST(Studio, GiftMessagesGoByTheFilesOwnLinesAndAQuestionLeftOutLeavesTheRest) {
       "// two answers alike\n"
       "::C::Who was thrown to the lions?{=Daniel~daniel~Ezra~Amos####Daniel 6:16}\n";
   StudioResult r = runStudio({{"week3.gift", gift, 4}});
-  EXPECT_FALSE(r.categories[4]);  // the answers alike are an error, as build says
+  // The answers alike are left out by import, as build would refuse them: the rest is made.
+  EXPECT_TRUE(r.categories[4]);
   EXPECT_THAT(said(r), ::testing::Contains("week3.gift:3: not taken: an answer gives part marks "
                                            "(%50%): the game knows one right answer"));
-  EXPECT_THAT(said(r), ::testing::Contains(
-                           "week3.gift:6: is the same as answer a [Who was thrown to the lions?]"));
+  EXPECT_THAT(said(r),
+              ::testing::Contains("week3.gift:6: not taken: answer b is the same as answer a"));
   r = runStudio({{"week3.gift", gift.substr(0, gift.find("// two")), 4}});
   ASSERT_TRUE(r.categories[4]);
   EXPECT_EQ(r.categories[4]->questions, 1);
