@@ -24,6 +24,7 @@ test-clang: DEPS = play test clang
 bench perf: DEPS = play test perf
 fuzz: DEPS = play fuzz
 package: DEPS = play package
+test-fresh: DEPS = fresh
 # The browser tests run in make test (and CI); the web page builds with Emscripten.
 test: DEPS = play test web
 web serve-web perf-web: DEPS = play web
@@ -35,7 +36,7 @@ WEB_PORT ?= 8000
 SHIPPED_BUILD_TYPE = RelWithDebInfo
 WEB_CACHE ?= no-cache
 
-.PHONY: deps configure build play test test-sanitize test-clang bench perf lint format clean package screenshots golden fuzz soak web serve-web perf-web
+.PHONY: deps configure build play test test-fresh test-sanitize test-clang bench perf lint format clean package screenshots golden fuzz soak web serve-web perf-web
 
 deps:
 	@./scripts/install-deps.sh $(DEPS)
@@ -87,6 +88,10 @@ screenshots: build
 # again from the game as it is. Look at the difference (git diff) before committing it.
 golden: build
 	cd $(BUILD) && BQ_UPDATE_GOLDEN=1 ctest -R GoldenScreens --output-on-failure
+
+# The README's commands on a bare Debian 12 made by debootstrap, as a new user with sudo (as root).
+test-fresh: deps
+	@./scripts/test-fresh.sh
 
 test-sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) $(DEV_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DBQ_SANITIZE=ON >/dev/null

@@ -219,7 +219,8 @@ blink_note() {
 }
 # Whatever another part of the project keeps at the end of the page stays there.
 web_section=
-[ -f "$out" ] && web_section=$(sed -n '/^## The web page/,$p' "$out")
+# The sections measured otherwise (CI's time, by hand; the web page's, by make perf-web) are kept.
+[ -f "$out" ] && web_section=$(sed -n '/^## \(CI on two cores\|The web page\)$/,$p' "$out")
 
 {
   cat <<EOF
