@@ -83,6 +83,18 @@ std::string Bible::verseText(int book, int chapter, int verse) const {
   return clean;
 }
 
+void Bible::eachVerse(
+    const std::function<void(int book, int chapter, int verse, const std::string& text)>& f) const {
+  for (int book = 0; book < static_cast<int>(books().size()); ++book) {
+    const std::string osis(books()[book].osis);
+    for (int chapter = 1; chapter <= impl_->chapters[book]; ++chapter) {
+      const int verses = impl_->module->verses(osis, chapter);
+      for (int verse = 1; verse <= verses; ++verse)
+        f(book, chapter, verse, verseText(book, chapter, verse));
+    }
+  }
+}
+
 std::string Bible::passage(const Reference& ref) const {
   std::string out;
   for (int v = ref.firstVerse; v <= ref.lastVerse; ++v) {

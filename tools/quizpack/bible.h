@@ -1,6 +1,7 @@
 #pragma once
 // The King James text through SWORD, where its KJV module is installed.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,11 @@ class Bible {
 
   // The cited verses one after another, blank-separated.
   std::string passage(const Reference& ref) const;
+
+  // Every verse of the module in order, as verseText gives it, with its book (index into
+  // books()), chapter and verse. Reading the whole text takes a few seconds.
+  void eachVerse(const std::function<void(int book, int chapter, int verse,
+                                          const std::string& text)>& f) const;
 
  private:
   struct Impl;

@@ -14,6 +14,7 @@
 #include "bible.h"
 #include "encoding.h"
 #include "giveaways.h"
+#include "kjv_forms.h"
 #include "references.h"
 #include "words.h"
 
@@ -119,9 +120,11 @@ std::vector<Cited> checkReferences(const std::vector<Bank>& banks, const Finding
   return cited;
 }
 
-// Each cited verse exists in the KJV; with --bible, the right answer's words are in its verses.
+// Each cited verse exists in the KJV; with --bible, the right answer's words are in its verses
+// and no answer loses the KJV's own words.
 // Gives the status to end with when fewer are found than --min-share asks.
-std::optional<int> checkAgainstBible(const std::vector<Cited>& cited, const CheckOptions& options,
+std::optional<int> checkAgainstBible(const std::vector<Bank>& banks,
+                                     const std::vector<Cited>& cited, const CheckOptions& options,
                                      const Findings& findings, std::ostream& out,
                                      std::ostream& err) {
   Report& report = findings.report;
@@ -153,6 +156,9 @@ std::optional<int> checkAgainstBible(const std::vector<Cited>& cited, const Chec
                       " not in " + describe(c.ref) + " (" + bibleText->moduleName() + ")");
     }
     if (options.bible) {
+      for (const Giveaway& g : findKjvForms(banks, *bibleText)) {
+        findings.consistency(g.bank->file, g.question->line, g.field, g.message);
+      }
       const double share = checked == 0 ? 100.0 : 100.0 * found / checked;
       std::ostringstream line;
       line << std::fixed << std::setprecision(1) << share;
@@ -183,7 +189,8 @@ int check(const std::vector<std::string>& files, const CheckOptions& options, st
   for (const Giveaway& g : findGiveaways(banks)) {
     findings.consistency(g.bank->file, g.question->line, g.field, g.message);
   }
-  if (const auto status = checkAgainstBible(cited, options, findings, out, err)) return *status;
+  if (const auto status = checkAgainstBible(banks, cited, options, findings, out, err))
+    return *status;
   report.printWithCounts(err);
   return report.errors() == 0 ? 0 : 1;
 }

@@ -10,8 +10,10 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "encoding.h"
-#include "references.h"
+#include "answer_forms.h"
+#include "giveaway_index.h"
+#include "report.h"
+#include "word_match.h"
 #include "words.h"
 
 namespace quizpack {
@@ -29,305 +31,39 @@ constexpr std::size_t kLongMargin = 6;
 constexpr int kGiveawayScore = 3;
 // An answer named by more questions than this is a name the bank keeps using (Moses, Paul).
 constexpr int kFewUses = 2;
-// A word in more than this share of the questions (and in more than a handful) is too common to
-// tie two questions together: "Jesus", "LORD", "house".
-constexpr int kCommonPercent = 3;
-constexpr int kHandful = 4;
-// Past this many questions a word is common in a bank of any size: a name that ties a story
-// together comes in a few questions, not in hundreds.
-constexpr int kCommonMost = 40;
 // Questions past this many holding each word of a right answer are not read one by one.
 constexpr std::size_t kScanMost = 64;
-
-// Words of three letters or more that tell nothing: the question's own words and the KJV's
-// pronouns as much as the articles.
-constexpr std::array<std::string_view, 53> kPlainWords = {
-    "the",   "and",   "for",    "with",  "from",  "his",  "her",   "hers",  "their",
-    "its",   "into",  "upon",   "was",   "were",  "are",  "that",  "this",  "them",
-    "they",  "him",   "she",    "who",   "not",   "but",  "thy",   "thee",  "thou",
-    "thine", "what",  "which",  "whom",  "whose", "when", "where", "how",   "why",
-    "did",   "does",  "much",   "many",  "said",  "say",  "says",  "saith", "like",
-    "also",  "would", "should", "could", "shall", "will", "unto",  "had"};
-
-// Endings that leave a word the same word for a reader: Rome and Romans, Israel and Israelites.
-constexpr std::array<std::string_view, 16> kEndings = {"s",   "es",  "ed",   "d",  "ing",  "eth",
-                                                       "est", "ans", "ians", "an", "ites", "ite",
-                                                       "n",   "en",  "er",   "r"};
-
-bool plain(const std::string& w) {
-  return w.size() < 3 || std::find(kPlainWords.begin(), kPlainWords.end(), w) != kPlainWords.end();
-}
-
-// denied and denies as deny.
-std::string stem(std::string_view w) {
-  for (const std::string_view end : {"ied", "ies"}) {
-    if (w.size() > 4 && w.ends_with(end)) return std::string(w.substr(0, w.size() - 3)) + "y";
-  }
-  return std::string(w);
-}
-
-// One word or two forms of it. A word of three letters matches only itself: "man" is not "many".
-bool sameWord(const std::string& x, const std::string& y) {
-  if (x == y) return true;
-  std::string a = stem(x);
-  std::string b = stem(y);
-  if (a == b) return true;
-  if (a.size() > b.size()) std::swap(a, b);
-  if (a.size() < 4) return false;
-  const std::string_view longer = b;
-  for (std::string_view base : {std::string_view(a), std::string_view(a).substr(0, a.size() - 1)}) {
-    if (base.size() < a.size() && a.back() != 'e') continue;
-    if (!longer.starts_with(base)) continue;
-    const std::string_view rest = longer.substr(base.size());
-    if (std::find(kEndings.begin(), kEndings.end(), rest) != kEndings.end()) return true;
-  }
-  return false;
-}
-
-using Words = std::vector<std::string>;
-
-// A text's words in order, numbers in the words the KJV writes them in, so that "40" in an
-// answer meets "forty" in a question.
-Words wordsOf(std::string_view text) {
-  Words out;
-  for (std::string& w : wordSequence(text)) {
-    if (std::isdigit(static_cast<unsigned char>(w[0])) != 0 && w.size() <= 12) {
-      for (std::string& n : numberWords(std::stoul(w))) out.push_back(std::move(n));
-    } else {
-      out.push_back(std::move(w));
-    }
-  }
-  return out;
-}
-
-// An answer's words without a leading article: "The wall" stands in "the wall of Jericho" as
-// "wall" would.
-Words answerPhrase(std::string_view text) {
-  Words w = wordsOf(text);
-  std::size_t first = 0;
-  while (first < w.size() && (w[first] == "a" || w[first] == "an" || w[first] == "the")) ++first;
-  w.erase(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(first));
-  return w;
-}
-
-Words telling(const Words& words) {
-  Words out;
-  for (const auto& w : words) {
-    if (!plain(w) && std::find(out.begin(), out.end(), w) == out.end()) out.push_back(w);
-  }
-  return out;
-}
-
-bool holds(const Words& text, const std::string& word) {
-  return std::any_of(text.begin(), text.end(), [&](const auto& t) { return sameWord(t, word); });
-}
-
-bool holdsPhrase(const Words& text, const Words& phrase) {
-  if (phrase.empty() || phrase.size() > text.size()) return false;
-  for (std::size_t at = 0; at + phrase.size() <= text.size(); ++at) {
-    bool all = true;
-    for (std::size_t k = 0; all && k < phrase.size(); ++k) all = sameWord(text[at + k], phrase[k]);
-    if (all) return true;
-  }
-  return false;
-}
-
-// An index of word ids to the questions that hold them.
-using Postings = std::vector<std::vector<int>>;
-
-// The words met anywhere in the bank, each with the others that sameWord takes for it: found
-// among the words of the same first letters only, so this grows with the words, not their pairs.
-class Vocabulary {
- public:
-  int id(const std::string& w) {
-    const auto [it, added] = ids_.emplace(w, static_cast<int>(words_.size()));
-    if (added) words_.push_back(w);
-    return it->second;
-  }
-  int find(const std::string& w) const {
-    const auto it = ids_.find(w);
-    return it == ids_.end() ? -1 : it->second;
-  }
-  std::size_t size() const { return words_.size(); }
-  const std::string& word(int id) const { return words_[id]; }
-
-  // sameWord pairs words of equal stems, and a stem with that stem less an ending (and an
-  // "e"): each word's partners are looked up by those, so this grows with the words.
-  void link() {
-    std::unordered_map<std::string, std::vector<int>> byStem;
-    for (int i = 0; i < static_cast<int>(words_.size()); ++i) byStem[stem(words_[i])].push_back(i);
-    same_.assign(words_.size(), {});
-    root_.resize(words_.size());
-    for (int i = 0; i < static_cast<int>(words_.size()); ++i) root_[i] = i;
-    // sameWord reads "rome" in "romans" and not always the other way: either way is a link,
-    // and what is found through one is then read word by word.
-    auto pair = [&](int a, int b) {
-      if (!sameWord(words_[a], words_[b]) && !sameWord(words_[b], words_[a])) return;
-      same_[a].push_back(b);
-      if (a != b) same_[b].push_back(a);
-      unite(a, b);
-    };
-    for (const auto& [s, members] : byStem) {
-      for (std::size_t x = 0; x < members.size(); ++x) {
-        for (std::size_t y = x; y < members.size(); ++y) pair(members[x], members[y]);
-      }
-      for (const std::string_view end : kEndings) {
-        if (!s.ends_with(end)) continue;
-        const std::string base = s.substr(0, s.size() - end.size());
-        for (const std::string& shorter : {base, base + "e"}) {
-          const auto it = byStem.find(shorter);
-          if (it == byStem.end() || it->first == s) continue;
-          for (const int a : members) {
-            for (const int b : it->second) pair(a, b);
-          }
-        }
-      }
-    }
-    // wines meets wine by "s" and by "es".
-    for (auto& list : same_) {
-      std::sort(list.begin(), list.end());
-      list.erase(std::unique(list.begin(), list.end()), list.end());
-    }
-  }
-  const std::vector<int>& same(int id) const { return same_[id]; }
-  // One id for every word linked to this one, directly or through others.
-  int root(int id) {
-    while (root_[id] != id) id = root_[id] = root_[root_[id]];
-    return id;
-  }
-
- private:
-  void unite(int a, int b) {
-    a = root(a);
-    b = root(b);
-    if (a != b) root_[std::max(a, b)] = std::min(a, b);
-  }
-
-  std::unordered_map<std::string, int> ids_;
-  std::vector<std::string> words_;
-  std::vector<std::vector<int>> same_;
-  std::vector<int> root_;
-};
-
-struct Item {
-  const Bank* bank = nullptr;
-  const Question* question = nullptr;
-  std::string where;
-  int right = -1;
-  Words text;
-  Words textTelling;
-  std::array<Words, 4> answers;  // each as answerPhrase gives it
-  Words key;                     // the right answer's telling words
-  Words story;                   // the telling words that are not common
-  std::optional<Reference> ref;
-};
-
-std::vector<Item> itemsOf(const std::vector<Bank>& banks) {
-  std::vector<Item> items;
-  for (const Bank& bank : banks) {
-    for (const Question& q : bank.questions) {
-      if (q.repeatOf != 0) continue;
-      Item item;
-      item.bank = &bank;
-      item.question = &q;
-      item.where = bank.file + ":" + std::to_string(q.line);
-      item.right = q.correct();
-      item.text = wordsOf(q.question);
-      item.textTelling = telling(item.text);
-      for (int i = 0; i < 4; ++i) item.answers[i] = answerPhrase(q.answers[i]);
-      if (item.right >= 0) item.key = telling(item.answers[item.right]);
-      const auto parsed = parseReference(withAsciiFallbacks(q.reference));
-      if (const auto* ref = std::get_if<Reference>(&parsed)) item.ref = *ref;
-      items.push_back(std::move(item));
-    }
-  }
-  return items;
-}
+// A word in the answers of more questions than this is a name the bank keeps offering (Peter,
+// Moses): a wrong answer with it gives no other question away.
+constexpr int kFewAnswers = 4;
 
 bool numeric(const std::string& w) {
   return isNumberWord(w);
 }
 
-class Finder {
+class Finder : public BankIndex {
  public:
-  explicit Finder(std::vector<Item> items) : items_(std::move(items)) {
-    for (const Item& item : items_) {
-      for (const auto& w : item.textTelling) ++uses_[w];
-    }
-    const int share = static_cast<int>(items_.size()) * kCommonPercent / 100;
-    commonAbove_ = std::max(kHandful, std::min(share, kCommonMost));
-    for (Item& item : items_) {
-      for (const auto& w : item.textTelling) {
-        if (!common(w)) item.story.push_back(w);
-      }
-    }
-    index();
-  }
+  explicit Finder(std::vector<Item> all) : BankIndex(std::move(all)) {}
 
   std::vector<Giveaway> find() {
-    for (const Item& item : items_) {
+    for (const Item& item : items) {
       if (item.right < 0) continue;
       longKey(item);
+      alone(item);
       ownQuestion(item);
+      ownNumber(item);
     }
-    for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
-      if (items_[i].right < 0) continue;
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+      if (items[i].right < 0) continue;
       otherQuestions(i);
+      keyWordElsewhere(i);
+      wrongAnswers(i);
     }
     sameFacts();
     return std::move(found_);
   }
 
  private:
-  void index() {
-    for (const Item& item : items_) {
-      for (const auto& w : item.textTelling) vocabulary_.id(w);
-      for (const auto& a : item.answers) {
-        for (const auto& w : telling(a)) vocabulary_.id(w);
-      }
-    }
-    vocabulary_.link();
-    inText_.assign(vocabulary_.size(), {});
-    inKey_.assign(vocabulary_.size(), {});
-    for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
-      const Item& item = items_[i];
-      for (const auto& w : item.textTelling) inText_[vocabulary_.find(w)].push_back(i);
-      for (const auto& w : item.key) {
-        auto& list = inKey_[vocabulary_.find(w)];
-        if (list.empty() || list.back() != i) list.push_back(i);
-      }
-      if (item.ref) chapters_[{item.ref->book, item.ref->chapter}].push_back(i);
-    }
-    seen_.assign(items_.size(), -1);
-  }
-
-  // Each question whose index entry holds the word or one of its forms, once.
-  template <typename F>
-  void eachWith(const Postings& postings, const std::string& word, F&& f) {
-    const int id = vocabulary_.find(word);
-    if (id < 0) return;
-    ++stamp_;
-    for (const int same : vocabulary_.same(id)) {
-      for (const int i : postings[same]) {
-        if (seen_[i] == stamp_) continue;
-        seen_[i] = stamp_;
-        f(i);
-      }
-    }
-  }
-
-  // How many questions hold the word or its forms, counted as far as limit.
-  std::size_t countWith(const Postings& postings, const std::string& word, std::size_t limit) {
-    const int id = vocabulary_.find(word);
-    if (id < 0) return 0;
-    std::size_t n = 0;
-    for (const int same : vocabulary_.same(id)) {
-      n += postings[same].size();
-      if (n > limit) break;
-    }
-    return n;
-  }
-
   void report(const Item& item, std::string field, std::string message) {
     found_.push_back({item.bank, item.question, std::move(field), std::move(message)});
   }
@@ -348,10 +84,16 @@ class Finder {
     }
   }
 
+  void alone(const Item& item) {
+    if (const auto message = aloneInForm(item.question->answers, item.right)) {
+      report(item, kFieldNames[2 + item.right], *message);
+    }
+  }
+
   void ownQuestion(const Item& item) {
     const Words& key = item.answers[item.right];
-    // A number in a question mostly counts something else ("four wings, how many heads?") or
-    // names a chapter, so a number tells nothing here.
+    // A number in a question mostly counts something else ("four wings, how many heads?"), so
+    // here a number word tells nothing; ownNumber compares the numbers themselves.
     Words keyWords;
     std::copy_if(item.key.begin(), item.key.end(), std::back_inserter(keyWords),
                  [](const auto& w) { return !numeric(w); });
@@ -382,49 +124,24 @@ class Finder {
     }
   }
 
-  bool common(const std::string& w) const {
-    const auto it = uses_.find(w);
-    return it != uses_.end() && it->second > commonAbove_;
-  }
-
-  // The telling words of a question that are neither common nor the key's.
-  static Words storyWords(const Item& item, const Words& key) {
-    Words out;
-    for (const auto& w : item.story) {
-      if (!std::any_of(key.begin(), key.end(), [&](const auto& k) { return sameWord(w, k); })) {
-        out.push_back(w);
-      }
+  void ownNumber(const Item& item) {
+    if (const auto said =
+            quizpack::ownNumber(item.question->question, item.question->answers[item.right])) {
+      report(item, "question",
+             "names \"" + *said + "\", the number of its right answer, " + keyText(item));
     }
-    return out;
-  }
-
-  static bool sameChapter(const Item& a, const Item& b) {
-    return a.ref && b.ref && a.ref->book == b.ref->book && a.ref->chapter == b.ref->chapter;
-  }
-
-  // The questions that may tell the same story as this one: those citing its chapter and those
-  // sharing one of its story words, each once.
-  std::vector<int> storyMates(int i, const Words& story) {
-    std::vector<int> out;
-    const Item& item = items_[i];
-    if (item.ref) out = chapters_[{item.ref->book, item.ref->chapter}];
-    for (const auto& w : story) eachWith(inText_, w, [&](int j) { out.push_back(j); });
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    out.erase(std::remove(out.begin(), out.end(), i), out.end());
-    return out;
   }
 
   // Questions whose text holds this question's right answer, in the same story.
   void otherQuestions(int asking) {
-    const Item& asked = items_[asking];
+    const Item& asked = items[asking];
     if (asked.key.empty()) return;
     const Words& phrase = asked.answers[asked.right];
     // The questions holding the phrase hold its least used word.
     const std::string* rarest = &asked.key[0];
     std::size_t rarestCount = SIZE_MAX;
     for (const auto& w : asked.key) {
-      const std::size_t n = countWith(inText_, w, kScanMost);
+      const std::size_t n = countWith(inText, w, kScanMost);
       if (n < rarestCount) {
         rarestCount = n;
         rarest = &w;
@@ -434,8 +151,8 @@ class Finder {
     std::vector<int> holders;
     bool few = false;
     if (rarestCount <= kScanMost) {
-      eachWith(inText_, *rarest, [&](int j) {
-        if (j != asking && holdsPhrase(items_[j].text, phrase)) holders.push_back(j);
+      eachWith(inText, *rarest, [&](int j) {
+        if (j != asking && holdsPhrase(items[j].text, phrase)) holders.push_back(j);
       });
       std::sort(holders.begin(), holders.end());
       few = holders.size() <= kFewUses;
@@ -443,11 +160,11 @@ class Finder {
       // A phrase in this many questions is no answer few name; then only a question of the
       // same chapter or story can score enough, and only those are looked at.
       for (const int j : storyMates(asking, story)) {
-        if (holdsPhrase(items_[j].text, phrase)) holders.push_back(j);
+        if (holdsPhrase(items[j].text, phrase)) holders.push_back(j);
       }
     }
     for (const int j : holders) {
-      const Item& other = items_[j];
+      const Item& other = items[j];
       const Words otherStory = storyWords(other, asked.key);
       int score = 0;
       for (const auto& w : story) score += holds(otherStory, w) ? 1 : 0;
@@ -455,9 +172,96 @@ class Finder {
       score += few ? 1 : 0;
       score += asked.key.size() >= 2 ? 1 : 0;
       if (score >= kGiveawayScore) {
+        wholeKey.insert({j, asking});
         report(other, "question",
                "holds " + keyText(asked) + ", the right answer of " + asked.where +
                    ", and tells of the same: one gives the other away");
+      }
+    }
+  }
+
+  // A word of this question's right answer that no other of its answers has, in the text of
+  // another question citing the same chapter: "shrines for Diana" beside "Great is" whom, with
+  // "Diana of the Ephesians".
+  void keyWordElsewhere(int asking) {
+    const Item& asked = items[asking];
+    if (!asked.ref) return;
+    for (const auto& w : asked.key) {
+      if (numeric(w) || common(w)) continue;
+      bool othersToo = false;
+      for (int a = 0; a < 4; ++a)
+        othersToo = othersToo || (a != asked.right && holds(asked.answers[a], w));
+      if (othersToo) continue;
+      std::vector<int> found;
+      eachWith(inText, w, [&](int j) { found.push_back(j); });
+      std::sort(found.begin(), found.end());
+      for (const int j : found) {
+        const Item& other = items[j];
+        if (j == asking || !sameChapter(asked, other) || wholeKey.contains({j, asking}) ||
+            !holds(other.textTelling, w)) {
+          continue;
+        }
+        // A question asking after the same person or thing names it in its own answers too.
+        if (std::any_of(other.answers.begin(), other.answers.end(),
+                        [&](const Words& a) { return holds(a, w); })) {
+          continue;
+        }
+        report(other, "question",
+               "names \"" + w + "\" of " + keyText(asked) + ", the right answer of " + asked.where +
+                   " from the same chapter: one gives the other away");
+        wholeKey.insert({j, asking});
+      }
+    }
+  }
+
+  // Whether a wrong answer holding another question's right answer says more of it: a word
+  // beside the name that the other question has too ("orator" of "Which orator ...?"), or the
+  // name paired with another ("Agrippa and Bernice" where Bernice is the right answer).
+  static bool tiedBy(std::string_view text, const Words& offered, const Item& other) {
+    for (const auto& o : offered) {
+      if (holds(other.key, o)) continue;
+      if (holds(other.text, o)) return true;
+      for (int b = 0; b < 4; ++b) {
+        if (b != other.right && holds(other.answers[b], o)) return true;
+      }
+    }
+    const Words all = wordSequence(text);
+    return partsOf(text) == 2 && all.size() == 3 && all[1] == "and" && other.key.size() == 1 &&
+           (sameWord(all[0], other.key[0]) || sameWord(all[2], other.key[0]));
+  }
+
+  // A wrong answer naming another question's right answer where the two tell the same story:
+  // the same chapter ("Barsabas" among the answers of who was chosen by lot, beside who was put
+  // forward with him), or the same book when the wrong answer says more of that name ("Tertullus
+  // the orator" beside "Which orator ...?", "Agrippa and Bernice" beside who came with the king).
+  // Only names tie the two, and only names few questions offer: Peter or Moses as a wrong
+  // answer tells nothing.
+  void wrongAnswers(int offering) {
+    const Item& item = items[offering];
+    for (int a = 0; a < 4; ++a) {
+      if (a == item.right) continue;
+      const Words offered = telling(item.answers[a]);
+      std::set<int> reported;
+      for (const auto& w : offered) {
+        if (numeric(w) || !names.contains(w) || answerUses[w] > kFewAnswers) continue;
+        std::vector<int> found;
+        eachWith(inKey, w, [&](int j) { found.push_back(j); });
+        std::sort(found.begin(), found.end());
+        for (const int j : found) {
+          const Item& other = items[j];
+          if (j == offering || reported.contains(j) || !holds(other.key, w)) continue;
+          if (!sameChapter(item, other) &&
+              !(sameStory(item, other) && tiedBy(item.question->answers[a], offered, other))) {
+            continue;
+          }
+          reported.insert(j);
+          report(
+              item, kFieldNames[2 + a],
+              "offers " + quote(item.question->answers[a]) + ", and " + keyText(other) +
+                  " is the right answer of " + other.where +
+                  (sameChapter(item, other) ? " from the same chapter" : " from the same story") +
+                  ": one gives the other away");
+        }
       }
     }
   }
@@ -492,27 +296,27 @@ class Finder {
   void sameFacts() {
     // A right answer's words, each as the first of the words linked to it.
     std::map<std::pair<std::pair<int, int>, Words>, std::vector<int>> byAnswer;
-    for (int j = 0; j < static_cast<int>(items_.size()); ++j) {
-      const Item& later = items_[j];
+    for (int j = 0; j < static_cast<int>(items.size()); ++j) {
+      const Item& later = items[j];
       if (later.right < 0 || !later.ref) continue;
       Words answerRoots;
       for (const auto& w : later.answers[later.right]) {
-        const int id = vocabulary_.find(w);
-        answerRoots.push_back(id < 0 ? w : vocabulary_.word(vocabulary_.root(id)));
+        const int id = vocabulary.find(w);
+        answerRoots.push_back(id < 0 ? w : vocabulary.word(vocabulary.root(id)));
       }
       auto& sameAnswer = byAnswer[{{later.ref->book, later.ref->chapter}, answerRoots}];
       std::vector<int> candidates = sameAnswer;
       for (const auto& w : later.story) {
-        eachWith(inText_, w, [&](int i) {
-          if (i < j && sameChapter(items_[i], later)) candidates.push_back(i);
+        eachWith(inText, w, [&](int i) {
+          if (i < j && sameChapter(items[i], later)) candidates.push_back(i);
         });
       }
       std::sort(candidates.begin(), candidates.end());
       candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
       for (const int i : candidates) {
-        if (sameFact(items_[i], later)) {
+        if (sameFact(items[i], later)) {
           report(later, "question",
-                 "asks what " + items_[i].where + " asks, from the same verses (" +
+                 "asks what " + items[i].where + " asks, from the same verses (" +
                      describe(*later.ref) + ")");
           break;
         }
@@ -521,15 +325,6 @@ class Finder {
     }
   }
 
-  std::vector<Item> items_;
-  std::map<std::string, int> uses_;  // questions whose text holds the word
-  int commonAbove_ = kHandful;
-  Vocabulary vocabulary_;
-  Postings inText_;  // a word's questions by their telling words
-  Postings inKey_;   // by their right answer's telling words
-  std::map<std::pair<int, int>, std::vector<int>> chapters_;
-  std::vector<int> seen_;
-  int stamp_ = 0;
   std::vector<Giveaway> found_;
 };
 

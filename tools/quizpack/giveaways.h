@@ -16,11 +16,12 @@ struct Giveaway {
   std::string message;
 };
 
-// A right answer far longer than the others; a right answer whose word, or whole text, stands in
-// its own question when no other answer's does; a question holding another question's right
-// answer where the two tell the same story; two questions on the same verses asking the same.
-// Across all the banks, in the order they were given. Found through indexes of the words and
-// chapters, so the time grows with the bank, not with its pairs of questions.
+// A right answer far longer than the others, or alone in its form (capitals, article, a list);
+// a right answer whose word, number or whole text stands in its own question when no other
+// answer's does; a question or a wrong answer holding another question's right answer where the
+// two tell the same story; two questions on the same verses asking the same. Across all the
+// banks, in the order they were given. Found through indexes of the words and chapters, so the
+// time grows with the bank, not with its pairs of questions.
 std::vector<Giveaway> findGiveaways(const std::vector<Bank>& banks);
 
 }  // namespace quizpack

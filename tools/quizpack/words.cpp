@@ -26,6 +26,7 @@ struct Token {
   std::string text;
   std::vector<std::string> parts;  // of a hyphenated word: "beth-lehem" is "bethlehem"
   bool number = false;
+  bool capital = false;  // written with a capital first letter
 };
 
 // The KJV writes Cæsar and Zacchæus; question writers type ae.
@@ -55,6 +56,7 @@ std::vector<Token> tokens(std::string_view utf8) {
   while (i < text.size()) {
     if (isLetter(i)) {
       Token t;
+      t.capital = std::isupper(static_cast<unsigned char>(text[i])) != 0;
       t.parts.emplace_back();
       while (i < text.size()) {
         if (isLetter(i)) {
@@ -151,6 +153,124 @@ bool isNumberWord(std::string_view word) {
          (!word.empty() && std::find(kTens.begin(), kTens.end(), word) != kTens.end());
 }
 
+namespace {
+
+constexpr std::array<std::string_view, 20> kOrdinalOnes = {
+    "",           "first",     "second",    "third",       "fourth",     "fifth",     "sixth",
+    "seventh",    "eighth",    "ninth",     "tenth",       "eleventh",   "twelfth",   "thirteenth",
+    "fourteenth", "fifteenth", "sixteenth", "seventeenth", "eighteenth", "nineteenth"};
+constexpr std::array<std::string_view, 10> kOrdinalTens = {
+    "",         "",         "twentieth",  "thirtieth", "fortieth",
+    "fiftieth", "sixtieth", "seventieth", "eightieth", "ninetieth"};
+
+// How one word counts: a plain value to add, a scale to multiply by, or nothing.
+struct NumberWord {
+  enum Kind { kNone, kAdd, kScale, kOrdinal } kind = kNone;
+  unsigned long value = 0;
+  bool score = false;
+  bool tens = false;
+};
+
+NumberWord numberWord(std::string_view w) {
+  for (std::size_t i = 1; i < kOnes.size(); ++i) {
+    if (w == kOnes[i]) return {NumberWord::kAdd, i};
+    if (w == kOrdinalOnes[i]) return {NumberWord::kOrdinal, i};
+  }
+  for (std::size_t i = 2; i < kTens.size(); ++i) {
+    if (w == kTens[i]) return {NumberWord::kAdd, i * 10, false, true};
+    if (w == kOrdinalTens[i]) return {NumberWord::kOrdinal, i * 10};
+  }
+  if (w == "threescore") return {NumberWord::kAdd, 60, true, true};
+  if (w == "fourscore") return {NumberWord::kAdd, 80, true, true};
+  if (w == "score") return {NumberWord::kScale, 20, true};
+  if (w == "hundred") return {NumberWord::kScale, 100};
+  if (w == "thousand") return {NumberWord::kScale, 1000};
+  if (w == "million") return {NumberWord::kScale, 1'000'000};
+  if (w == "hundredth") return {NumberWord::kOrdinal, 100};
+  if (w == "thousandth") return {NumberWord::kOrdinal, 1000};
+  return {};
+}
+
+}  // namespace
+
+std::vector<NamedNumber> namedNumbers(const std::vector<std::string>& words) {
+  std::vector<NamedNumber> out;
+  std::size_t i = 0;
+  while (i < words.size()) {
+    const std::string& w = words[i];
+    if (std::isdigit(static_cast<unsigned char>(w[0])) != 0) {
+      if (w.size() <= 12) out.push_back({std::stoul(w), i, i + 1});
+      ++i;
+      continue;
+    }
+    // "an hundred", "a thousand": the article counts one.
+    std::size_t at = i;
+    if ((w == "a" || w == "an") && i + 1 < words.size() &&
+        numberWord(words[i + 1]).kind == NumberWord::kScale) {
+      ++at;
+    }
+    if (numberWord(words[at]).kind == NumberWord::kNone) {
+      ++i;
+      continue;
+    }
+    NamedNumber n;
+    n.first = i;
+    unsigned long total = 0;
+    unsigned long group = 0;
+    bool lastOnes = false;  // the last word added was a ones word
+    std::size_t end = at;
+    std::size_t counted = 0;
+    for (std::size_t k = at; k < words.size(); ++k) {
+      const NumberWord nw = numberWord(words[k]);
+      if (nw.kind == NumberWord::kNone) {
+        // "and" only between two number words.
+        if (words[k] == "and" && k + 1 < words.size() &&
+            numberWord(words[k + 1]).kind != NumberWord::kNone) {
+          continue;
+        }
+        break;
+      }
+      n.score = n.score || nw.score;
+      if (nw.kind == NumberWord::kOrdinal) {
+        group += nw.value;
+        n.ordinal = true;
+        end = k + 1;
+        ++counted;
+        break;
+      }
+      if (nw.kind == NumberWord::kAdd) {
+        if (nw.tens && lastOnes) n.onesFirst = true;
+        lastOnes = !nw.tens;
+        group += nw.value;
+      } else if (nw.value >= 1000) {
+        total += (group == 0 ? 1 : group) * nw.value;
+        group = 0;
+        lastOnes = false;
+      } else {
+        group = (group == 0 ? 1 : group) * nw.value;
+        lastOnes = false;
+      }
+      end = k + 1;
+      ++counted;
+    }
+    // "threescore years and ten": the KJV may set the thing counted inside a score.
+    if (n.score && end + 2 < words.size() && words[end] != "and" && words[end + 1] == "and" &&
+        numberWord(words[end]).kind == NumberWord::kNone) {
+      const NumberWord tail = numberWord(words[end + 2]);
+      if (tail.kind == NumberWord::kAdd && tail.value <= 10) {
+        group += tail.value;
+        end += 3;
+      }
+    }
+    n.value = total + group;
+    n.last = end;
+    const bool loneOne = counted == 1 && words[at] == "one" && at == i;
+    if (!loneOne) out.push_back(n);
+    i = end;
+  }
+  return out;
+}
+
 std::vector<std::string> answerWords(std::string_view answer) {
   std::vector<std::string> out;
   for (const Token& t : tokens(answer)) {
@@ -169,6 +289,12 @@ std::vector<std::string> answerWords(std::string_view answer) {
 std::vector<std::string> wordSequence(std::string_view text) {
   std::vector<std::string> out;
   for (Token& t : tokens(text)) out.push_back(std::move(t.text));
+  return out;
+}
+
+std::vector<bool> capitalWords(std::string_view text) {
+  std::vector<bool> out;
+  for (const Token& t : tokens(text)) out.push_back(t.capital);
   return out;
 }
 

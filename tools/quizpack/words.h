@@ -17,6 +17,9 @@ std::vector<std::string> answerWords(std::string_view answer);
 // "bethlehem"), æ as ae, and a number in digits as it stands ("10,000" gives "10000").
 std::vector<std::string> wordSequence(std::string_view text);
 
+// For each word of wordSequence(text), whether it is written with a capital.
+std::vector<bool> capitalWords(std::string_view text);
+
 // The characters of a UTF-8 text, as the game shows them one a cell.
 std::size_t characters(std::string_view utf8);
 
@@ -29,6 +32,22 @@ std::vector<std::string> numberWords(unsigned long value);
 
 // One of the words numberWords gives, or a KJV score: "seven", "hundred", "threescore".
 bool isNumberWord(std::string_view word);
+
+// A number a text names, in digits or in the KJV's words, and where its words start and end in
+// wordSequence(text).
+struct NamedNumber {
+  unsigned long value = 0;
+  std::size_t first = 0;
+  std::size_t last = 0;    // one past
+  bool score = false;      // counted in scores: "threescore and ten"
+  bool onesFirst = false;  // the ones before the tens: "four and twenty"
+  bool ordinal = false;    // "seventh"
+};
+
+// The numbers of a text's words: "969", "nine hundred sixty and nine", "an hundred and twenty",
+// "four and twenty", "threescore and ten", and the ordinals "seventh" or "fortieth". A lone
+// "one" is left out, being as often "the Holy One" as a count.
+std::vector<NamedNumber> namedNumbers(const std::vector<std::string>& words);
 
 // The answer's words that the text lacks, each once, in the answer's order. A tens word is
 // also found in its KJV score form: sixty as "threescore", seventy as "threescore" and "ten".

@@ -191,6 +191,31 @@ TEST_F(CheckTest, BibleReportsAnswersNotInTheirVerses) {
   }
 }
 
+TEST_F(CheckTest, BibleFindsTheKjvsWordsLost) {
+  if (!haveKjv()) GTEST_SKIP() << "SWORD's KJV module is not installed";
+  write("t.csv",
+        std::string(kHeader) +
+            "1,How many days did the Egyptians mourn for Jacob?,40,70,30,80,b,Genesis 50:3\n"
+            "1,How many days did Jesus fast?,40 days,7 days,3 days,12 days,a,Matt. 4:2\n"
+            "1,What did Aaron make of the earrings?,A molten calf,A brazen serpent,"
+            "A golden altar,An ark,a,Exodus 32:4\n"
+            "1,What was Paul's craft?,Tentmaker,Fisherman,Weaver,Cloak maker,a,Acts 18:3\n"
+            "1,Which angel stood before God?,Gabriel,Raphael,Uriel,Jeremiel,a,Luke 1:19\n");
+  Result r = quizpack({"check", "--allow-short", "--bible", "t.csv"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("t.csv:2: b: warning: the right answer has 70 in digits where "
+                               "Genesis 50:3 says \"threescore and ten\": write the verse's "
+                               "words\n"));
+  EXPECT_THAT(r.err, HasSubstr("t.csv:4: b: warning: spells \"brazen\", which the KJV never "
+                               "writes: it spells it \"brasen\" (Exodus 27:4)\n"));
+  EXPECT_THAT(r.err, HasSubstr("t.csv:5: d: warning: spells \"cloak\", which the KJV never "
+                               "writes: it spells it \"cloke\" ("));
+  // Forty as 40, the KJV's tentmakers as a tentmaker, a name the KJV lacks: nothing lost.
+  EXPECT_THAT(r.err, Not(HasSubstr("t.csv:3:")));
+  EXPECT_THAT(r.err, Not(HasSubstr("spells \"tentmaker")));
+  EXPECT_THAT(r.err, Not(HasSubstr("raphael")));
+}
+
 TEST_F(CheckTest, VersesListsEachQuestionWithItsText) {
   write("t.csv", std::string(kHeader) + question(1, "Who found grace?", "Noah", "Genesis 6:8") +
                      "1,Who wept?,Peter,Jesus,Paul,John,b,John 11:35\n");
