@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# make lint: clang-format (check only) and clang-tidy over the project's own C++, shellcheck
-# over its shell scripts, eslint over the page's and its browser tests' JavaScript.
+# make lint: clang-format (check only) and clang-tidy over the project's own C++, its size
+# limits and its rooms' includes, shellcheck over its shell scripts, eslint over the page's and
+# its browser tests' JavaScript.
 set -euo pipefail
 build=${1:-build}
 cd "$(dirname "$0")/.."
@@ -12,6 +13,7 @@ mapfile -t units < <(git ls-files '*.cpp' | grep -Fxf <(sed -n 's|^ *"file": "'"
 printf '%s\n' "${units[@]}" | xargs -P "${JOBS:-$(nproc)}" -n 4 clang-tidy -p "$build" --quiet --extra-arg=-Wno-unknown-warning-option 2>/dev/null
 
 ./scripts/include-graph.sh >/dev/null
+./scripts/code-size.sh --check
 
 mapfile -t scripts < <(git ls-files '*.sh' .ci/run)
 shellcheck "${scripts[@]}"
