@@ -37,6 +37,7 @@ full "$quizpack" import --format gift q.gift
 full "$quizpack" import --format aiken --level 2 q.aiken
 full "$quizpack" verses cat1.dat
 full "$quizpack" check --bible cat1.dat
+full "$quizpack" stats cat1.dat
 full "$quizpack" --help
 full "$planepic" --help
 full "$planepic" split --help
