@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/temp_folder.h"
+
 namespace bq {
 namespace {
 
@@ -19,16 +21,10 @@ namespace fs = std::filesystem;
 class SpokenWordsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string made = (fs::temp_directory_path() / "bq-speech-XXXXXX").string();
-    ASSERT_NE(mkdtemp(made.data()), nullptr);
-    dir = made;
     logFile = dir / "said";
     oldPath = getenv("PATH") ? getenv("PATH") : "";
   }
-  void TearDown() override {
-    setenv("PATH", oldPath.c_str(), 1);
-    fs::remove_all(dir);
-  }
+  void TearDown() override { setenv("PATH", oldPath.c_str(), 1); }
   // An spd-say that writes each call's arguments on a line, separated by '|'.
   void stubSpdSay() {
     const fs::path stub = dir / "spd-say";
@@ -44,7 +40,8 @@ class SpokenWordsTest : public ::testing::Test {
     return s.str();
   }
 
-  fs::path dir;
+  testing::TempFolder folder{testing::TempFolder::Mode::stayOutside, "bq-speech"};
+  fs::path dir = folder.path();
   fs::path logFile;
   std::string oldPath;
 };
@@ -86,7 +83,7 @@ TEST_F(SpokenWordsTest, OffSaysNothingAndTheKeyBringsTheWordsOfTheScreenAtHand) 
 
 TEST_F(SpokenWordsTest, WithoutSpeechDispatcherItSaysSoOnceAndPlaysOn) {
   setenv("PATH", dir.c_str(), 1);  // no spd-say there
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   {
     SpokenWords speech(true);
     speech.show("The gameboard.");
@@ -94,7 +91,7 @@ TEST_F(SpokenWordsTest, WithoutSpeechDispatcherItSaysSoOnceAndPlaysOn) {
     speech.toggle();
     speech.show("The journey board.");
   }
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(err,
             "bible-quiz: speech is unavailable (spd-say, from speech-dispatcher, is not "
             "installed); playing on without it\n");
