@@ -40,6 +40,11 @@ TEST_F(GameboardGame, PickAsksTheCellsCategoryAndLevel) {
       {"key Left\nkey Up\n" + kPick, 5, 4},
       {"key KP0\n", 1, 1},
       {"lock NumLock on\nkey KP2\nkey KP0\n", 1, 2},
+      // Keyboards without Insert or a keypad: Enter and the main row's 0, locks or not.
+      {"key Enter\n", 1, 1},
+      {"key Right\nkey 0\n", 2, 1},
+      {"lock CapsLock on\nlock NumLock on\nkey Down\nkey 0\n", 1, 2},
+      {"key Left\nkey KPEnter\n", 5, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.steps);
@@ -97,6 +102,20 @@ TEST_F(GameboardGame, PickDuringTheQuitPromptClearsTheScreenAndThePromptStillWai
   // The quit was declined: the question follows.
   EXPECT_EQ(r.row(4).substr(49, 15), "DIFFICULTY:  1 ");
   EXPECT_EQ(r.game.state.cellUsed[1], 1);
+}
+
+// Held with Shift, Ctrl or Alt the pick keys pick nothing; at the quit prompt Enter and 0 answer
+// the prompt, as any key but y does, and pick nothing either.
+TEST_F(GameboardGame, EnterAndZeroPickOnlyAtTheBoardAndAlone) {
+  for (const char* steps : {"key Shift+Enter\n", "key Ctrl+Enter\n", "key Shift+0\n", "key Alt+0\n",
+                            "key F10\nkey Enter\n", "key F10\nkey 0\n"}) {
+    SCOPED_TRACE(steps);
+    testing::GameRun r(start() + steps + "text board.txt\n");
+    EXPECT_FALSE(r.play());  // still at the board
+    EXPECT_EQ(r.game.state.cellUsed[1], 0);
+    EXPECT_EQ(r.row(1).substr(35, 9), "Round  1 ");
+    EXPECT_EQ(r.row(24), std::string(80, ' '));  // no prompt left open
+  }
 }
 
 // The cell under the cursor always shows the double box, also when the moves of one board

@@ -42,8 +42,8 @@ void pickQuestion(Game& game);
 // F2, and the loop after the twentieth pick: all cells free, cursor on cell 1, round + 1.
 void startNewRound(Game& game);
 
-// Attaches the board's keys to their handlers: the cursor keys, F2, and Insert (or the keypad's
-// 0) for a pick.
+// Attaches the board's keys to their handlers: the cursor keys, F2, and Insert, the keypad's 0,
+// Enter and the main row's 0 for a pick.
 void defineBoardKeys(Game& game);
 // Switches the board keys on, shows the reminder line and waits until a handler ends the wait.
 // wholeBoard: the board was drawn anew, so its words are news, not only the double box's.

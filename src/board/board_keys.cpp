@@ -125,7 +125,10 @@ void defineBoardKeys(Game& g) {
   con.setKeyHandler(trap::kRight, [&g] { moveCursorRight(g); });
   con.setKeyHandler(trap::kDown, [&g] { moveCursorDown(g); });
   con.defineUserKey(trap::kPick, 0, scan::kInsert);
-  con.setKeyHandler(trap::kPick, [&g] { pickQuestion(g); });
+  con.defineUserKey(trap::kPickEnter, 0, scan::kEnter);
+  con.defineUserKey(trap::kPickZero, 0, scan::kDigit0);
+  for (int t : {trap::kPick, trap::kPickEnter, trap::kPickZero})
+    con.setKeyHandler(t, [&g] { pickQuestion(g); });
 }
 
 KeyWait boardWait(const GameState& s) {
@@ -155,8 +158,7 @@ KeyWait boardWait(const GameState& s) {
 
 void boardKeyWait(Game& g, bool wholeBoard) {
   Console& con = g.con;
-  for (int t : {trap::kUp, trap::kLeft, trap::kRight, trap::kDown, trap::kNewRound, trap::kPick})
-    con.enableKeyTrap(t);
+  for (int t : trap::kBoardKeys) con.enableKeyTrap(t);
   con.checkPoint();
   con.hideKeyLabels();
   con.checkPoint();
@@ -170,7 +172,8 @@ void boardKeyWait(Game& g, bool wholeBoard) {
         withWords(boardWait(g.state), wholeBoard ? boardWords(g.state) : cursorWords(g.state)));
     con.waitWhile([&g] { return g.state.waitingForKey != 0; });
   }
-  for (int t : {trap::kUp, trap::kLeft, trap::kRight, trap::kDown, trap::kPick, trap::kNewRound})
+  for (int t : {trap::kUp, trap::kLeft, trap::kRight, trap::kDown, trap::kPick, trap::kNewRound,
+                trap::kPickEnter, trap::kPickZero})
     con.disableKeyTrap(t);
 }
 }  // namespace bq

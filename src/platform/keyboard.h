@@ -23,6 +23,8 @@ inline constexpr std::uint8_t kCapsLock = 0x40;
 
 // Scan codes the game cares about.
 namespace scan {
+inline constexpr std::uint8_t kDigit0 = 11;  // the main row's 0
+inline constexpr std::uint8_t kEnter = 28;
 inline constexpr std::uint8_t kF1 = 59;  // F1-F10 are 59-68
 inline constexpr std::uint8_t kF10 = 68;
 inline constexpr std::uint8_t kUp = 72;

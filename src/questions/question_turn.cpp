@@ -128,9 +128,9 @@ KeyWait answerWait(const QuestionRecord& q) {
 // Takes the answer key; returns the chosen letter.
 char takeAnswer(Game& g) {
   Console& con = g.con;
+  con.discardTypedAhead(10);
   const OfferedWait offer =
       con.offerWait(withWords(answerWait(g.state.currentQuestion), questionWords(g.state)));
-  con.discardTypedAhead(10);
   for (;;) {
     const char k = con.waitForKey().lower();
     if (k >= 'a' && k <= 'd') return k;
