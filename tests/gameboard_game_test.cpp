@@ -118,6 +118,25 @@ TEST_F(GameboardGame, EnterAndZeroPickOnlyAtTheBoardAndAlone) {
   }
 }
 
+// However the game ended, a quit at the board included, every key ends the results: the board's
+// keys run none of their handlers over them.
+TEST_F(GameboardGame, TheResultsAfterAQuitAtTheBoardEndOnAnyKey) {
+  for (const char* last : {"Insert", "F2", "Up", "Enter", "0", "KP0", "F10", "Space"}) {
+    SCOPED_TRACE(last);
+    testing::GameRun r(start() + "key F10\nkey y\ntext results.txt\nkey " + last + "\n");
+    std::string scoreboard;
+    r.host.onKeyWait = [&] { scoreboard = r.row(1); };
+    EXPECT_TRUE(r.play());  // the program ended
+    EXPECT_EQ(scoreboard.substr(34, 10), "SCOREBOARD");
+    EXPECT_EQ(textRows("results.txt")[0].substr(34, 10), "SCOREBOARD");
+  }
+}
+
+TEST_F(GameboardGame, TheResultsAfterAQuitDuringAQuestionEndOnF10) {
+  testing::GameRun r(start() + kPick + "key F10\nkey y\nkey F10\n");
+  EXPECT_TRUE(r.play());
+}
+
 // The cell under the cursor always shows the double box, also when the moves of one board
 // wait bring the cursor back to where it was.
 TEST_F(GameboardGame, TheCursorCellAlwaysShowsTheDoubleBox) {

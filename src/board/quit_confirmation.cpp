@@ -25,7 +25,11 @@ void confirmQuit(Game& g) {
       choiceWait({{PcKey::keyY, "Yes"}, {PcKey::keyN, "No"}}), "Do you want to quit (y or n)?"));
   con.waitUntilKeyWaiting();
   const Key answer = con.readKey();
-  if (answer.lower() == 'y') showResults(g);
+  if (answer.lower() == 'y') {
+    // This handler runs until the program ends: F10 at the results is a key like any other.
+    con.disableKeyTrap(trap::kQuit);
+    showResults(g);
+  }
   con.moveCursor(24, 1);
   con.printText(std::string(60, ' '));
   if (overBoard) {

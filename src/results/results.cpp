@@ -5,6 +5,7 @@
 
 #include "platform/colors.h"
 #include "state/game_context.h"
+#include "state/key_traps.h"
 #include "state/screen_words.h"
 
 namespace bq {
@@ -141,6 +142,9 @@ void waitForTheLastKey(Console& con, std::string words) {
 }  // namespace
 
 void showResults(Game& g) {
+  // However the game ended (a quit asked at the board), the board's keys end the results as any
+  // key does, and none of their handlers runs over them.
+  for (int t : trap::kBoardKeys) g.con.disableKeyTrap(t);
   g.con.clearScreen();
   g.gfx.setScreenMode(ScreenMode::text);
   if (g.state.gameType == GameType::automatic) {
