@@ -60,8 +60,17 @@ void DomKeys::keyDown(Keyboard& keyboard, const DomKeyEvent& e) {
     const auto c = typedChar(e.key);
     const auto b = c ? unicodeToCp437(*c) : std::nullopt;
     if (!b) return;
-    const std::uint8_t make = pcKeyInfo(key).make;
-    keyboard.press(KeyPress{*b, make, shifts, make});
+    std::uint8_t make = pcKeyInfo(key).make;
+    std::uint8_t held = shifts;
+    // Text with no key of its own (a soft keyboard's): the key of the US board that types it,
+    // with Shift where that key needs it.
+    if (e.code.empty()) {
+      if (const auto by = pcKeyTyping(*b)) {
+        make = pcKeyInfo(by->key).make;
+        if (by->shift) held |= shift::kLeftShift;
+      }
+    }
+    keyboard.press(KeyPress{*b, make, held, make});
     return;
   }
   input_.keyDown(keyboard, key, shifts);

@@ -94,6 +94,13 @@ TEST(DomKeys, TheUsersLayoutAndWhatThePcLacked) {
        {.code = "KeyQ", .key = "@", .ctrl = true, .alt = true, .altGraph = true},
        KeyPress{'@', 16, 0, 16}},
       {"a key the PC lacked that types", {.code = "IntlRo", .key = "/"}, KeyPress{'/', 0, 0, 0}},
+      // A soft keyboard's text comes with no key: the US board's key that types it.
+      {"a soft keyboard's a", {.code = "", .key = "a"}, KeyPress{'a', 30, 0, 30}},
+      {"a soft keyboard's R", {.code = "", .key = "R"}, KeyPress{'R', 19, shift::kLeftShift, 19}},
+      {"a soft keyboard's blank", {.code = "", .key = " "}, KeyPress{' ', 57, 0, 57}},
+      {"a soft keyboard's \xc3\xa9, which no key types",
+       {.code = "", .key = "\xc3\xa9"},
+       KeyPress{0x82, 0, 0, 0}},
       {"a character code page 437 lacks", {.code = "KeyE", .key = "\xe2\x82\xac"}, std::nullopt},
       {"a dead key", {.code = "BracketLeft", .key = "Dead"}, std::nullopt},
       {"a lone Shift", {.code = "ShiftLeft", .key = "Shift", .shift = true}, std::nullopt},
