@@ -83,6 +83,8 @@ screenshots: build
 		ctest -R '^web_gameboard$$' --output-on-failure >/dev/null && echo "make screenshots: web.png too"
 	@cd $(BUILD) && BQ_STUDIO_SCREENSHOTS=$(CURDIR)/docs/screenshots \
 		ctest -R '^web_studio$$' --output-on-failure >/dev/null && echo "make screenshots: the question studio's too"
+	@cd $(BUILD) && BQ_WEB_TOUCH_SCREENSHOT=$(CURDIR)/docs/screenshots/web-touch.png \
+		ctest -R '^web_touch-phone$$' --output-on-failure >/dev/null && echo "make screenshots: web-touch.png too"
 
 # After an intended change to a screen: the golden screens of the tests (tests/golden) made
 # again from the game as it is. Look at the difference (git diff) before committing it.

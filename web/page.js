@@ -17,6 +17,8 @@
   const AUDIO_LINGER_MS = 5000;
 
   const stage = document.getElementById('stage');
+  // The part of the stage the screen has; beside it, the buttons of play by touch (touch.js).
+  const screenArea = document.getElementById('screen-area');
   const canvas = document.getElementById('screen');
   const focusHint = document.getElementById('focus-hint');
   const fullScreenButton = document.getElementById('full-screen');
@@ -80,7 +82,7 @@
   // Layout: the largest 4:3 area of the stage; the canvas enlarged by whole pixels to at least
   // that area's device pixels, so the smooth scaling only softens the pixels' edges.
   function layout() {
-    const r = stage.getBoundingClientRect();
+    const r = screenArea.getBoundingClientRect();
     let w = r.width;
     let h = (w * 3) / 4;
     if (h > r.height) {
@@ -175,8 +177,11 @@
       if (!e.repeat) toggleFullScreen();
       return;
     }
-    // The game's keys are the game's: no scrolling, no leaving the canvas with Tab, no menu
-    // bar for Alt or F10. Ctrl and the system key combinations stay the browser's.
+    // Tab and Shift+Tab move the focus between the game and the page's controls: the game
+    // needs neither.
+    if (e.code === 'Tab' && !e.ctrlKey && !e.altKey && !e.metaKey) return;
+    // The game's keys are the game's: no scrolling, no menu bar for Alt or F10. Ctrl and the
+    // system key combinations stay the browser's.
     if (!BROWSER_KEYS.has(e.code) && !e.metaKey && !(e.ctrlKey && !e.getModifierState('AltGraph'))) {
       e.preventDefault();
     }
@@ -194,6 +199,7 @@
   canvas.addEventListener('focus', () => { focusHint.hidden = true; });
   canvas.addEventListener('blur', () => { focusHint.hidden = state.status !== 'running'; });
   stage.addEventListener('mousedown', (e) => {
+    if (!screenArea.contains(e.target)) return;
     e.preventDefault();
     canvas.focus();
   });
@@ -374,6 +380,10 @@
       ownInput.disabled = false;
       playAgain.hidden = false;
       playAgain.focus();
+      // Play again is outside the full-screen area: the page comes back around it, focused.
+      if (document.fullscreenElement) {
+        document.exitFullscreen().then(() => playAgain.focus(), () => {});
+      }
     },
   };
 
@@ -492,7 +502,7 @@
 
   async function start() {
     access.attach({ wake: wakeUp });
-    new ResizeObserver(layout).observe(stage);
+    new ResizeObserver(layout).observe(screenArea);
     layout();
     try {
       [wasm] = await Promise.all([compileGame(), loadBundled()]);

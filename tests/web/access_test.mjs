@@ -263,6 +263,8 @@ const cases = {
     assert.deepEqual(said.map((c) => c[1]), [announced[afterSwitch - 1], ...announced.slice(afterSwitch)]);
     assert.ok(said.every((c) => c[2] === 'en-US'), 'spoken in English');
     assert.ok(calls.some((c, i) => c[0] === 'cancel' && calls[i - 1]?.[0] === 'speak'), 'a key silences the words being said');
+    // The game is under way: the page asks before the reload.
+    page.once('dialog', (d) => d.accept());
     await page.reload();
     await untilKeyWait(page);
     assert.equal(await page.evaluate(() => document.getElementById('read-aloud').checked), true, 'Read aloud is remembered');

@@ -101,16 +101,16 @@ async function expectEndedCleanly(page, problems, label) {
 }
 
 const cases = {
-  // Two players, moves, questions right and wrong, a wrong answer key, the journey board, a new
-  // round by F2, the quit prompt declined and then confirmed, the scoreboard, the end; then Play
+  // Two players, moves, questions right and wrong (taken with Insert, Enter and the main row's
+  // 0), a wrong answer key, the journey board, a new round by F2, the quit prompt declined and then confirmed, the scoreboard, the end; then Play
   // again brings the title back.
   async gameboard(browser, url) {
     const { page, problems } = await openGame(browser, url, { time: TIME });
     const steps = [
       key('Space'), key('2'), ...typed('Ruth'), key('Enter'), ...typed('Boaz'), key('Enter'), key('1'),
       key('Down'), key('Right'), key('Insert'), key('x'), key('a'), key('Space'), key('Space'),
-      key('Insert'), key('b'), key('Space'), key('Space'),
-      key('F2'), key('Right'), key('Right'), key('Insert'), key('c'), key('Space'), key('Space'),
+      key('Left'), key('Enter'), key('b'), key('Space'), key('Space'),
+      key('F2'), key('Right'), key('Right'), key('0'), key('c'), key('Space'), key('Space'),
       key('F10'), key('n'), key('F10'), key('y'), key('Space'),
     ];
     // The README's picture of the page: the title, with the page's controls.
@@ -219,7 +219,7 @@ const cases = {
     };
     const steps = [
       key('Space'),
-      ...['F2', 'F10', 'Up', 'Down', 'Left', 'Right', 'Backspace', 'Tab', 'Shift+Tab', 'F1', 'Esc',
+      ...['F2', 'F10', 'Up', 'Down', 'Left', 'Right', 'Backspace', 'F1', 'Esc',
         'Alt+f', 'Alt+Left'].map(key),
       pageOnly('Alt and F12', async (p) => {
         await p.keyboard.press('Alt');
@@ -250,7 +250,7 @@ const cases = {
     await playAndCompare(page, 'browser keys', steps, { endsProgram: false });
     const prevented = Object.fromEntries(await page.evaluate(() => window.seen));
     for (const code of ['Space', 'F2', 'F10', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight',
-      'Backspace', 'Tab', 'ShiftLeft', 'F1', 'Escape', 'KeyF', 'AltLeft', 'Enter', 'Digit1']) {
+      'Backspace', 'F1', 'Escape', 'KeyF', 'AltLeft', 'Enter', 'Digit1']) {
       assert.equal(prevented[code], true, `the browser was left to act on ${code}`);
     }
     assert.equal(prevented.F12, false, 'F12 is the browser\'s');

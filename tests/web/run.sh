@@ -19,6 +19,7 @@ case $case_name in
   update:*) exec node "$here/update_test.mjs" "${case_name#update:}" --site "$site" --out "$out" ;;
   studio*) test_file=studio_test.mjs ;;
   access-*) test_file=access_test.mjs ;;
+  touch*) test_file=touch_test.mjs ;;
   *) test_file=page_test.mjs ;;
 esac
 exec node "$here/$test_file" "$case_name" --site "$site" --replay "$replay" --data "$data" \

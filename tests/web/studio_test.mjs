@@ -200,7 +200,8 @@ const cases = {
         path.join(process.env.BQ_STUDIO_SCREENSHOTS, 'studio-question.png'));
     }
 
-    // A reload keeps the bank, and says which is in use.
+    // A reload keeps the bank, and says which is in use. The game is under way: the page asks.
+    page.once('dialog', (d) => d.accept());
     await page.reload();
     await untilKeyWait(page);
     assert.deepEqual(await page.evaluate(() => window.bibleQuiz.ownQuestions), ['cat1.dat']);
