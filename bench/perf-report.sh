@@ -125,11 +125,16 @@ bench_row() {
   fi
 }
 key_table() {
-  local s g f r w wr
+  local s g f r w wr game whole floor spread target
   for s in $sizes; do
     g=$(val "keys.$s.game.median_ms") f=$(val "keys.$s.floor.median_ms") r=$(ratio "$g" "$f")
     w=$(val "keys.$s.game.whole.median_ms") wr=$(ratio "$w" "$f")
-    echo "| $(size_name "$s") | $(fmt "$g" 2) ms ($(fmt "$(val "keys.$s.game.run_median_min_ms")" 2)-$(fmt "$(val "keys.$s.game.run_median_max_ms")" 2)) | $(fmt "$w" 2) ms / $(fmt "$(val "keys.$s.game.whole.max_ms")" 1) ms | $(fmt "$f" 2) ms ($(fmt "$(val "keys.$s.floor.run_median_min_ms")" 2)-$(fmt "$(val "keys.$s.floor.run_median_max_ms")" 2)) | $r / $wr | $(fmt "$(val "keys.$s.game.p95_ms")" 1) / $(fmt "$(val "keys.$s.game.max_ms")" 1) ms | $(fmt "$(val "keys.$s.floor.p95_ms")" 1) / $(fmt "$(val "keys.$s.floor.max_ms")" 1) ms | medians within 1.5x: $(verdict "$r" 1.5), $(verdict "$wr" 1.5); slowest within 16.7 ms: $(verdict "$(val "keys.$s.game.max_ms")" 16.7) |"
+    game="$(fmt "$g" 2) ms ($(fmt "$(val "keys.$s.game.run_median_min_ms")" 2)-$(fmt "$(val "keys.$s.game.run_median_max_ms")" 2))"
+    whole="$(fmt "$w" 2) ms / $(fmt "$(val "keys.$s.game.whole.max_ms")" 1) ms"
+    floor="$(fmt "$f" 2) ms ($(fmt "$(val "keys.$s.floor.run_median_min_ms")" 2)-$(fmt "$(val "keys.$s.floor.run_median_max_ms")" 2))"
+    spread="$(fmt "$(val "keys.$s.game.p95_ms")" 1) / $(fmt "$(val "keys.$s.game.max_ms")" 1) ms | $(fmt "$(val "keys.$s.floor.p95_ms")" 1) / $(fmt "$(val "keys.$s.floor.max_ms")" 1) ms"
+    target="medians within 1.5x: $(verdict "$r" 1.5), $(verdict "$wr" 1.5); slowest within 16.7 ms: $(verdict "$(val "keys.$s.game.max_ms")" 16.7)"
+    echo "| $(size_name "$s") | $game | $whole | $floor | $r / $wr | $spread | $target |"
   done
 }
 frame_table() {
