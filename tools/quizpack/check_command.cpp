@@ -157,7 +157,7 @@ std::optional<int> checkAgainstBible(const std::vector<Bank>& banks,
     }
     if (options.bible) {
       for (const Giveaway& g : findKjvForms(banks, *bibleText)) {
-        report.warn(g.bank->file, g.question->line, g.field, g.message);
+        findings.consistency(g.bank->file, g.question->line, g.field, g.message);
       }
       const double share = checked == 0 ? 100.0 : 100.0 * found / checked;
       std::ostringstream line;
@@ -187,11 +187,7 @@ int check(const std::vector<std::string>& files, const CheckOptions& options, st
   const Findings findings{report, options.strict};
   const std::vector<Cited> cited = checkReferences(banks, findings);
   for (const Giveaway& g : findGiveaways(banks)) {
-    if (g.strict) {
-      findings.consistency(g.bank->file, g.question->line, g.field, g.message);
-    } else {
-      findings.report.warn(g.bank->file, g.question->line, g.field, g.message);
-    }
+    findings.consistency(g.bank->file, g.question->line, g.field, g.message);
   }
   if (const auto status = checkAgainstBible(banks, cited, options, findings, out, err))
     return *status;

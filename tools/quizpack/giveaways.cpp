@@ -64,8 +64,8 @@ class Finder : public BankIndex {
   }
 
  private:
-  void report(const Item& item, std::string field, std::string message, bool strict = true) {
-    found_.push_back({item.bank, item.question, std::move(field), std::move(message), strict});
+  void report(const Item& item, std::string field, std::string message) {
+    found_.push_back({item.bank, item.question, std::move(field), std::move(message)});
   }
 
   std::string keyText(const Item& item) const { return quote(item.question->answers[item.right]); }
@@ -86,7 +86,7 @@ class Finder : public BankIndex {
 
   void alone(const Item& item) {
     if (const auto message = aloneInForm(item.question->answers, item.right)) {
-      report(item, kFieldNames[2 + item.right], *message, false);
+      report(item, kFieldNames[2 + item.right], *message);
     }
   }
 
@@ -128,7 +128,7 @@ class Finder : public BankIndex {
     if (const auto said =
             quizpack::ownNumber(item.question->question, item.question->answers[item.right])) {
       report(item, "question",
-             "names \"" + *said + "\", the number of its right answer, " + keyText(item), false);
+             "names \"" + *said + "\", the number of its right answer, " + keyText(item));
     }
   }
 
@@ -208,8 +208,7 @@ class Finder : public BankIndex {
         }
         report(other, "question",
                "names \"" + w + "\" of " + keyText(asked) + ", the right answer of " + asked.where +
-                   " from the same chapter: one gives the other away",
-               false);
+                   " from the same chapter: one gives the other away");
         wholeKey.insert({j, asking});
       }
     }
@@ -261,8 +260,7 @@ class Finder : public BankIndex {
               "offers " + quote(item.question->answers[a]) + ", and " + keyText(other) +
                   " is the right answer of " + other.where +
                   (sameChapter(item, other) ? " from the same chapter" : " from the same story") +
-                  ": one gives the other away",
-              false);
+                  ": one gives the other away");
         }
       }
     }

@@ -14,8 +14,6 @@ struct Giveaway {
   const Question* question = nullptr;
   std::string field;
   std::string message;
-  // Whether --strict makes it an error: the newest kinds warn only until the bank is mended.
-  bool strict = true;
 };
 
 // A right answer far longer than the others, or alone in its form (capitals, article, a list);

@@ -226,8 +226,7 @@ class Forms {
       }
       found_.push_back({&bank, &q, kFieldNames[2 + q.correct()],
                         "the right answer has " + keyWords[n.first] + " in digits where " +
-                            describe(ref) + " says \"" + said + "\": write the verse's words",
-                        false});
+                            describe(ref) + " says \"" + said + "\": write the verse's words"});
     }
   }
 
@@ -255,8 +254,7 @@ class Forms {
       found_.push_back({&bank, &q, kFieldNames[2 + answer],
                         "spells \"" + w + "\", which the KJV never writes: it spells it \"" + *kjv +
                             "\" (" + (inVerses ? "in the cited verses" : at(kjv_.firstUse(*kjv))) +
-                            ")",
-                        false});
+                            ")"});
     }
   }
 
