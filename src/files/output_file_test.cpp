@@ -177,6 +177,12 @@ TEST_F(OutputFileTest, AStoppingSignalPartWayRemovesTheTemporaryFile) {
     // The signal comes while the data is being written, once the temporary file is there.
     const int got = stoppedBy([&] {
       std::thread([&] {
+        // Kept from this thread, the signal reaches the writer as a tool's signal reaches its
+        // one thread: the writer holds it until its temporary file is listed for removal.
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, signal);
+        ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
         while (!hasTemporaryFile(dir)) std::this_thread::sleep_for(std::chrono::microseconds(50));
         ::kill(::getpid(), signal);
       }).detach();
