@@ -17,28 +17,26 @@ kept=$build/perf-results.txt
 if [ "${REPORT_ONLY:-}" = 1 ]; then
   cp "$kept" "$results" && cp "$kept.keys" "$tmp/window.keys" || exit 1
 else
+# A Google Benchmark CSV's medians in milliseconds, as "$1.NAME_ms VALUE" lines of the results.
+medians() {
+  awk -F, -v prefix="$1" '$1 ~ /_median"$/ {
+    name = $1; gsub(/"/, "", name); sub(/_median$/, "", name)
+    t = $3; u = $5
+    ms = u == "ns" ? t / 1e6 : u == "us" ? t / 1e3 : u == "ms" ? t : t * 1e3
+    printf "%s.%s_ms %.4f\n", prefix, name, ms
+  }' "$2" >>"$results"
+}
 echo "== render and engine benchmarks (Google Benchmark)"
 "$build/bench/bq-bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_out="$tmp/bench.csv" --benchmark_out_format=csv | grep -E '_median|^Benchmark|^---' ||
   status=1
-# Medians in milliseconds: "bench.NAME_ms VALUE".
-awk -F, '$1 ~ /_median"$/ {
-  name = $1; gsub(/"/, "", name); sub(/_median$/, "", name)
-  t = $3; u = $5
-  ms = u == "ns" ? t / 1e6 : u == "us" ? t / 1e3 : u == "ms" ? t : t * 1e3
-  printf "bench.%s_ms %.4f\n", name, ms
-}' "$tmp/bench.csv" >>"$results"
+medians bench "$tmp/bench.csv"
 
 echo "== quizpack check at 800, 8,000 and 60,000 questions (Google Benchmark)"
 "$build/bench/bq-quizpack-bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
   --benchmark_out="$tmp/quizpack.csv" --benchmark_out_format=csv | grep -E '_median|^Benchmark|^---' ||
   status=1
-awk -F, '$1 ~ /_median"$/ {
-  name = $1; gsub(/"/, "", name); sub(/_median$/, "", name)
-  t = $3; u = $5
-  ms = u == "ns" ? t / 1e6 : u == "us" ? t / 1e3 : u == "ms" ? t : t * 1e3
-  printf "quizpack.%s_ms %.4f\n", name, ms
-}' "$tmp/quizpack.csv" >>"$results"
+medians quizpack "$tmp/quizpack.csv"
 
 echo "== idle CPU at every wait, and memory (the real window under Xvfb)"
 "$root/bench/idle-cpu.sh" "$build" "$tmp/idle" || status=1
