@@ -50,6 +50,16 @@ std::string percentOf(const PlayerRecord& p, bool roundedHalfUp) {
   return std::to_string(roundedHalfUp ? (200 * right + asked) / (2 * asked) : 100 * right / asked);
 }
 
+// A game that ran to its last question says so before its results: the notice is on the screen
+// for a moment only, with no wait of its own to carry its words.
+std::string resultsOpening(const GameState& s, const char* heading) {
+  std::string w;
+  if (s.totalQuestions == kQuestionsPerGame) {
+    w = "Game ends after " + std::to_string(kQuestionsPerGame) + " questions. ";
+  }
+  return w + heading;
+}
+
 }  // namespace
 
 std::string sentence(std::string_view text) {
@@ -158,7 +168,7 @@ std::string journeyWords(const GameState& s, const JourneySquares& before, bool 
 }
 
 std::string scoreboardWords(const GameState& s) {
-  std::string w = "SCOREBOARD.";
+  std::string w = resultsOpening(s, "SCOREBOARD.");
   for (int p = 1; p <= s.playerCount; ++p) {
     const PlayerRecord& pl = s.players[p];
     std::string line = trimmed(pl.name) + ": ";
@@ -174,7 +184,7 @@ std::string scoreboardWords(const GameState& s) {
 }
 
 std::string summaryWords(const GameState& s) {
-  std::string w = "The results.";
+  std::string w = resultsOpening(s, "The results.");
   for (int p = 1; p <= s.playerCount; ++p) {
     const PlayerRecord& pl = s.players[p];
     add(w, trimmed(pl.name) + ", you had " + std::to_string(pl.rightCount) + " right out of " +

@@ -100,5 +100,14 @@ TEST(ScreenWords, ResultsSayEachPlayersScoreAndTheAwards) {
             "of 0 questions. Press any key to end.");
 }
 
+TEST(ScreenWords, ResultsOfAGameThatRanToItsLastQuestionSaySo) {
+  GameState s = twoPlayers();
+  s.totalQuestions = kQuestionsPerGame;
+  EXPECT_TRUE(scoreboardWords(s).starts_with("Game ends after 450 questions. SCOREBOARD. "));
+  EXPECT_TRUE(summaryWords(s).starts_with("Game ends after 450 questions. The results. "));
+  s.totalQuestions = kQuestionsPerGame - 1;
+  EXPECT_TRUE(summaryWords(s).starts_with("The results. "));
+}
+
 }  // namespace
 }  // namespace bq
