@@ -289,6 +289,8 @@
     // A key as a keyboard event gives it: code (the key's place), key (what it types), held
     // with Shift when shift is true.
     press(code, key, shift = false) {
+      // A touch button moves the game on as a key does: it silences what is still being read.
+      access.keyPressed();
       queueEvent({ code, key, flags: shift ? 2 : 0 });
     },
     leaveTitle: () => leaveTitle(),

@@ -263,6 +263,15 @@ const cases = {
     assert.deepEqual(said.map((c) => c[1]), [announced[afterSwitch - 1], ...announced.slice(afterSwitch)]);
     assert.ok(said.every((c) => c[2] === 'en-US'), 'spoken in English');
     assert.ok(calls.some((c, i) => c[0] === 'cancel' && calls[i - 1]?.[0] === 'speak'), 'a key silences the words being said');
+    // A touch button presses its key through the page, not the keyboard: it silences them too.
+    const touched = await page.evaluate(() => {
+      window.speechSynthesis.speaking = true;
+      window.speechCalls.length = 0;
+      window.bibleQuizPage.press('Space', ' ');
+      return window.speechCalls.slice();
+    });
+    assert.deepEqual(touched[0], ['cancel'], 'a touch button silences the words being said');
+    await untilKeyWait(page);
     // The game is under way: the page asks before the reload.
     page.once('dialog', (d) => d.accept());
     await page.reload();
