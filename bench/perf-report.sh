@@ -32,11 +32,15 @@ echo "== render and engine benchmarks (Google Benchmark)"
   status=1
 medians bench "$tmp/bench.csv"
 
-echo "== quizpack check at 800, 8,000 and 60,000 questions (Google Benchmark)"
-"$build/bench/bq-quizpack-bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
-  --benchmark_out="$tmp/quizpack.csv" --benchmark_out_format=csv | grep -E '_median|^Benchmark|^---' ||
-  status=1
-medians quizpack "$tmp/quizpack.csv"
+# Google Benchmark's CSV holds one set of counters: the import's (its sizes) go to a file of their
+# own.
+for part in "check ^(giveaways|checkCommand)/" "import ^gift"; do
+  echo "== quizpack ${part%% *} (Google Benchmark)"
+  "$build/bench/bq-quizpack-bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+    --benchmark_filter="${part#* }" --benchmark_out="$tmp/quizpack.csv" \
+    --benchmark_out_format=csv | grep -E '_median|^Benchmark|^---' || status=1
+  medians quizpack "$tmp/quizpack.csv"
+done
 
 echo "== idle CPU at every wait, and memory (the real window under Xvfb)"
 "$root/bench/idle-cpu.sh" "$build" "$tmp/idle" || status=1
