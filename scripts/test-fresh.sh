@@ -105,6 +105,14 @@ while read -r uri release; do
   echo "deb $uri $release main"
 done <<<"$sources" >"$root/etc/apt/sources.list"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# The certificate authorities this machine's administrator added, trusted there too (Debian's
+# ca-certificates takes them in when it is installed): where this machine reaches the internet
+# through a proxy that opens TLS, npm ci can reach its registry in no other way (it fails with
+# SELF_SIGNED_CERT_IN_CHAIN), while apt, on plain http, gets through regardless.
+if [ -d /usr/local/share/ca-certificates ]; then
+  mkdir -p "$root/usr/local/share/ca-certificates"
+  cp -R /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
+fi
 # The packages this machine has downloaded already, linked into the system's own cache rather
 # than downloaded again (a copy of its own: apt here and apt there never share a lock).
 cp -l -n /var/cache/apt/archives/*.deb "$root/var/cache/apt/archives/" 2>/dev/null || true
