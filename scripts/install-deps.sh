@@ -79,8 +79,16 @@ npm_packages() {
   cmp -s "$root/package-lock.json" "$stamp" 2>/dev/null && return 0
   echo "install-deps: installing the browser tests' npm packages (package-lock.json)"
   rm -f "$stamp"
-  # Without them only the browser tests cannot run: they say so and are skipped, the rest goes on.
+  # Without them only the browser tests cannot run: on a machine without the network they say so
+  # and are skipped, the rest goes on. CI has the network, and there a skip would hide them all.
   if ! (cd "$root" && npm ci --no-audit --no-fund --loglevel=error); then
+    case ${CI:-} in
+      "" | false | 0) ;;
+      *)
+        echo "install-deps: npm ci failed (CI=$CI): the browser tests cannot run" >&2
+        return 1
+        ;;
+    esac
     echo "install-deps: npm ci failed: the browser tests are skipped until it succeeds" >&2
     return 0
   fi
