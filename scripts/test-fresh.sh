@@ -12,6 +12,8 @@
 # them ends with the namespace.
 #
 #   scripts/test-fresh.sh            (as root; TMPDIR is where the system is made, 5 GB or so)
+#   BQ_FRESH_KEEP=1 leaves the system's folder in place (its users' logs, npm's among them), and
+#   JOBS, where set, is the builds' there as make's here.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 suite=bookworm
@@ -47,6 +49,8 @@ cleanup() {
   # folder cannot reach outside it; should a mount show, the folder is left and named.
   if grep -qF " $work/" /proc/self/mountinfo; then
     echo "test-fresh: $work still has mounts: left in place" >&2
+  elif [ -n "${BQ_FRESH_KEEP:-}" ]; then
+    echo "test-fresh: the system is left in $work/root (BQ_FRESH_KEEP)" >&2
   else
     rm -rf --one-file-system "$work"
   fi
@@ -83,7 +87,7 @@ enter() {
 # A command line run as the user, in a login shell (the PATH and HOME a user has), in the home
 # folder, with the display of this machine's X server.
 as_user() {
-  enter runuser -l "$user" -w DISPLAY -c "$1"
+  enter runuser -l "$user" -w DISPLAY,JOBS -c "$1"
 }
 
 elapsed() {
@@ -173,7 +177,13 @@ if ! as_user 'cd bible-quiz && make test' >"$work/test.log" 2>&1; then
   die "make test failed: $(tail -n 30 "$work/test.log")"
 fi
 done_step
+# The system has the network (apt has just used it), so npm ci failing there is a fault, not a
+# player's machine offline: the browser tests it skipped would otherwise pass unseen.
+if grep -q '^install-deps: npm ci failed' "$work/test.log"; then
+  die "npm ci failed in the new system: $(grep -E '^npm (ERR!|error)' "$work/test.log" | head -n 20)"
+fi
 grep -E '^[0-9]+% tests passed' "$work/test.log" | sed 's/^/test-fresh: /'
+say "browser tests passed: $(grep -cE 'Test +#[0-9]+: web_[^ ]* .*Passed' "$work/test.log" || true)"
 # What was skipped there, and why (ctest keeps each test's output in its log).
 grep -hE '^(skipped|SKIP): ' "$root/home/$user/bible-quiz/build/Testing/Temporary/LastTest.log" |
   sort | uniq -c | sed 's/^ */test-fresh: skipped: /' || true
