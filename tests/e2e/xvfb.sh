@@ -4,6 +4,9 @@
 # screenshots and logs of a run there.
 
 e2e_tmp=$(mktemp -d "${TMPDIR:-/tmp}/bq-e2e.XXXXXX")
+# A state folder of the run's own: the window's size a player or an earlier run left behind
+# neither sizes these windows nor is changed by them.
+export XDG_STATE_HOME=$e2e_tmp/state
 e2e_xvfb_pid=
 e2e_app_pid=
 

@@ -30,7 +30,7 @@ constexpr auto kPumpInterval = std::chrono::microseconds(500);
 
 // Declared in this order so that the speaker and the window go before SDL itself.
 struct SdlHost::Impl {
-  explicit Impl(SdlHostOptions o) : options(o), speech(o.speak) {}
+  explicit Impl(const SdlHostOptions& o) : options(o), window(o.windowSizeFile), speech(o.speak) {}
   SdlHostOptions options;
   SdlWindow window;
   SdlPresenter presenter{window.get()};
@@ -84,6 +84,7 @@ void SdlHost::Impl::windowEvent(const SDL_WindowEvent& e) {
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESTORED:
+      window.noteSize();
       presenter.redrawAll();
       break;
     case SDL_WINDOWEVENT_SHOWN:
@@ -154,7 +155,7 @@ std::optional<Clock::time_point> SdlHost::Impl::wakeTime(
   return wake;
 }
 
-SdlHost::SdlHost(SdlHostOptions options) : impl_(std::make_unique<Impl>(options)) {}
+SdlHost::SdlHost(const SdlHostOptions& options) : impl_(std::make_unique<Impl>(options)) {}
 
 SdlHost::~SdlHost() = default;
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/host.h"
 
@@ -14,12 +15,14 @@ namespace bq {
 struct SdlHostOptions {
   bool speak = false;         // read the screens' words aloud from the start (F12 toggles)
   bool highContrast = false;  // lighter shades of the colours hard to read on black
+  // Where the window's size is kept between games (windowSizeFile); empty: not kept.
+  std::string windowSizeFile;
 };
 
 class SdlHost : public Host {
  public:
   // Opens the window; throws FatalError when there is no display to open it on.
-  explicit SdlHost(SdlHostOptions options = {});
+  explicit SdlHost(const SdlHostOptions& options = {});
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,8 +19,6 @@ namespace {
 
 constexpr int kPreferredWidth = 1280;
 constexpr int kPreferredHeight = 960;
-constexpr int kMinimumWidth = 320;
-constexpr int kMinimumHeight = 240;
 
 [[noreturn]] void fail(const std::string& why) {
   throw FatalError("cannot open a window: " + why);
@@ -78,7 +78,8 @@ SDL_Rect fitFourByThree(int width, int height) {
   return {(width - w) / 2, (height - h) / 2, w, h};
 }
 
-SdlWindow::SdlWindow() : video_(videoOnChosenDriver()) {
+SdlWindow::SdlWindow(std::string sizeFile)
+    : video_(videoOnChosenDriver()), sizeFile_(std::move(sizeFile)) {
   if (!video_.started()) fail(SDL_GetError() + displayNames());
   // The host writes the window's pixels itself. X has a frame buffer of its own for that; SDL
   // would otherwise put OpenGL behind it, which costs 80 MB under a software OpenGL for a few
@@ -94,19 +95,30 @@ SdlWindow::SdlWindow() : video_(videoOnChosenDriver()) {
   SDL_StartTextInput();
 }
 
-// The window as the player first sees it: 4:3, as large as the desktop allows up to 1280x960.
+SdlWindow::~SdlWindow() {
+  keepSize();
+}
+
+// The window as the player left it last time, as far as the desktop allows; the first time 4:3,
+// as large as the desktop allows up to 1280x960. Opened at once at the size it is played at, it
+// never holds the pixels of a larger window.
 void SdlWindow::createWindow() {
   usable_ = {0, 0, kPreferredWidth, kPreferredHeight};
   if (SDL_GetDisplayUsableBounds(0, &usable_) != 0)
     usable_ = {0, 0, kPreferredWidth, kPreferredHeight};
-  const SDL_Rect size =
+  const SDL_Rect preferred =
       fitFourByThree(std::min(usable_.w, kPreferredWidth), std::min(usable_.h, kPreferredHeight));
-  window_.reset(
-      SDL_CreateWindow("Bible Quiz", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
-                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
+  WindowSize size{preferred.w, preferred.h};
+  if (const auto kept = sizeFile_.empty() ? std::nullopt : readWindowSize(sizeFile_)) {
+    if (const auto fitted = fitOnDesktop(*kept, {usable_.w, usable_.h})) size = *fitted;
+  }
+  window_.reset(SDL_CreateWindow(
+      "Bible Quiz", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
   if (!window_) fail(SDL_GetError());
+  openedSize_ = windowedSize_ = size;
   setIcon(get());
-  SDL_SetWindowMinimumSize(get(), kMinimumWidth, kMinimumHeight);
+  SDL_SetWindowMinimumSize(get(), kMinimumWindowSize.width, kMinimumWindowSize.height);
 }
 
 void SdlWindow::showOnce() {
@@ -116,19 +128,42 @@ void SdlWindow::showOnce() {
   fitBorders();
 }
 
-// Once shown, the window manager's borders are known: shrink the window if they would push it
-// off the desktop.
+// Once shown, the window manager's borders are known: shrink the window, in the same shape, if
+// they would push it off the desktop.
 void SdlWindow::fitBorders() {
   int w = 0, h = 0;
   SDL_GetWindowSize(get(), &w, &h);
   int top = 0, left = 0, bottom = 0, right = 0;
   if (SDL_GetWindowBordersSize(get(), &top, &left, &bottom, &right) != 0) return;
   if (w + left + right <= usable_.w && h + top + bottom <= usable_.h) return;
-  const SDL_Rect fitted = fitFourByThree(std::min(usable_.w - left - right, kPreferredWidth),
-                                         std::min(usable_.h - top - bottom, kPreferredHeight));
-  if (fitted.w >= kMinimumWidth) {
-    SDL_SetWindowSize(get(), fitted.w, fitted.h);
+  if (const auto fitted =
+          fitOnDesktop({w, h}, {usable_.w - left - right, usable_.h - top - bottom})) {
+    SDL_SetWindowSize(get(), fitted->width, fitted->height);
     SDL_SetWindowPosition(get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    openedSize_ = windowedSize_ = *fitted;
+  }
+}
+
+void SdlWindow::noteSize() {
+  constexpr Uint32 kNotOrdinary =
+      SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED;
+  if (SDL_GetWindowFlags(get()) & kNotOrdinary) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(get(), &w, &h);
+  if (w >= kMinimumWindowSize.width && h >= kMinimumWindowSize.height) windowedSize_ = {w, h};
+}
+
+// Only a size the player chose is kept: a game left at the size it opened at writes nothing, and
+// the next one is sized afresh for its desktop.
+void SdlWindow::keepSize() {
+  if (sizeFile_.empty() || !shown_) return;
+  noteSize();
+  if (windowedSize_ == openedSize_) return;
+  try {
+    writeWindowSize(sizeFile_, windowedSize_);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bible-quiz: the window's size is not kept for the next game: %s\n",
+                 e.what());
   }
 }
 
@@ -137,6 +172,7 @@ bool SdlWindow::drawable() const {
 }
 
 void SdlWindow::toggleFullScreen() {
+  noteSize();
   const bool full = SDL_GetWindowFlags(get()) & SDL_WINDOW_FULLSCREEN;
   SDL_SetWindowFullscreen(get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);

@@ -1,12 +1,15 @@
 #pragma once
-// The window's life: SDL's video started, the window created, shown with its first frame, put
-// into full screen and back, and its display's refresh rate.
+// The window's life: SDL's video started, the window created at the size the player last left
+// it at (or the game's own), shown with its first frame, put into full screen and back, its
+// display's refresh rate, and its size kept for the next game when it closes.
 
 #include <SDL.h>
 
 #include <chrono>
+#include <string>
 
 #include "hosts/sdl/sdl_handles.h"
+#include "hosts/sdl/window_state.h"
 
 namespace bq {
 
@@ -15,9 +18,11 @@ SDL_Rect fitFourByThree(int width, int height);
 
 class SdlWindow {
  public:
-  // Starts SDL's video and creates the window, hidden until its first frame; throws FatalError
-  // when there is no display to open it on.
-  SdlWindow();
+  // Starts SDL's video and creates the window, hidden until its first frame, at the size kept in
+  // sizeFile (none when empty); throws FatalError when there is no display to open it on.
+  explicit SdlWindow(std::string sizeFile = {});
+  // Keeps the window's size when the player changed it.
+  ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
@@ -27,6 +32,9 @@ class SdlWindow {
   // False while minimised or hidden by the user: a game waiting there draws nothing.
   bool drawable() const;
   void toggleFullScreen();
+  // Notes the size the window has now, when it is an ordinary window (not full screen,
+  // maximised or minimised): the size to keep.
+  void noteSize();
   // The display's refresh interval, read again when the window moves to another display.
   std::chrono::steady_clock::duration refreshInterval() const { return refreshInterval_; }
   void updateRefresh();
@@ -34,11 +42,15 @@ class SdlWindow {
  private:
   void createWindow();
   void fitBorders();
+  void keepSize();
 
   SdlLibrary video_;
   WindowHandle window_;
   SDL_Rect usable_{};
   bool shown_ = false;
+  std::string sizeFile_;
+  WindowSize openedSize_;  // as the player first saw it
+  WindowSize windowedSize_;
   std::chrono::steady_clock::duration refreshInterval_ = std::chrono::microseconds(16667);
 };
 
