@@ -193,6 +193,8 @@ memory_table() {
     target="within 1.3x: $(verdict "$r" 1.3)"
     echo "| $(size_name "$s") | $(mb "$g") MiB ($(mb "$(val "memory.$s.game.min_kib")")-$(mb "$(val "memory.$s.game.max_kib")")) | $(mb "$f") MiB | $r | $target |"
   done
+  g=$(val memory.first640x480.game.kib) f=$(val memory.640x480.floor.kib)
+  echo "| 640x480, the first game | $(mb "$g") MiB ($(mb "$(val memory.first640x480.game.min_kib)")-$(mb "$(val memory.first640x480.game.max_kib)")) | $(mb "$f") MiB | $(ratio "$g" "$f") | for the record |"
 }
 key_rows() {
   awk -F'\t' '
@@ -291,7 +293,9 @@ $(frame_notes)
 ### Memory
 
 Peak resident size (VmHWM) of each key run above, the median of the runs with their spread. The
-game's window opens at 1280x960 and is then put at the size measured, as a player would.
+game's window opens at the size its player left it at last time (kept in the player's state
+folder), here the windowed size measured; full screen, and a first game, open at 1280x960 and are
+then put at their size, as a player would. The first game's peak is that larger window's.
 
 | window | game | floor | ratio | target |
 |---|---|---|---|---|
@@ -397,7 +401,10 @@ $(gift_rows)
   the game (SDL's window surface over X shared memory, no OpenGL). Game and floor take turns at
   each size, so that both see the same load.
 - **Memory**: \`VmHWM\` of \`/proc/self/status\` at the end of each of those runs: the peak
-  resident size since the start. 1 MiB = 1024 KiB.
+  resident size since the start. 1 MiB = 1024 KiB. Each run of the game has a temporary
+  \`XDG_STATE_HOME\` of its own, seeded with the windowed size measured
+  (\`bible-quiz/window-size\`), so that its window opens at that size as a player's next game
+  does; the first game's runs and full screen have none.
 - **Start-up**: \`bq-window-bench startup\` exits at the first frame after the title's picture
   is complete (when the game first waits, in the pause before the prompt);
   \`bq-window-floor startup\` exits at its first frame. hyperfine (\`-N\`, no shell; 3 warm-up

@@ -4,7 +4,8 @@
 #   - key to frame at 640x480, 1280x960, 1920x1440 and full screen at 2560x1440, 2560x1600 and
 #     1920x1080: a gameboard game (bq-window-bench keys SIZE) and the floor's keys
 #     (bq-window-floor keys SIZE), RUNS times over, with the peak resident size of each run,
-#     and apart the game's keys that change the whole screen;
+#     and apart the game's keys that change the whole screen; the game opens at the windowed
+#     size measured, as a player's second game does, and once more at 640x480 as a first game;
 #   - start-up to the first frame (hyperfine over the whole process, both programs);
 #   - the floor's idle CPU while it blinks a cursor at the game's rate.
 # Usage: bench/window-times.sh BUILD_DIR [RESULTS_FILE]
@@ -60,12 +61,18 @@ stat_line() { # name file-of-numbers: median, 95th percentile, slowest
 whole_screen='^(title to registration|game choice to board|board to question|feedback to journey board|journey board to board|board new round \(F2\)|quit prompt \(y\) to results)$'
 
 # Key to frame and memory, at one size, for one program: $1 game|floor, $2 size, $3 run, $4 the
-# label its figures go under (the size unless given).
+# label its figures go under (the size unless given), $5 "first" for a game played for the first
+# time. Otherwise the game opens where a player left it last time: each run has a state folder of
+# its own, holding the windowed size measured (full screen keeps none).
 measure_keys() {
   local who=$1 size=$2 run=$3 label=${4:-$2}
-  local out=$e2e_tmp/$who.$label.$run program=$game
+  local out=$e2e_tmp/$who.$label.$run program=$game state=$e2e_tmp/state.$label.$run
   [ "$who" = floor ] && program=$floor
-  timeout 300 "$program" keys "$size" >"$out" 2>"$out.err" ||
+  mkdir -p "$state/bible-quiz"
+  if [ "$who" = game ] && [ "${5:-}" != first ] && [ "$size" != fullscreen ]; then
+    echo "$size" >"$state/bible-quiz/window-size"
+  fi
+  XDG_STATE_HOME=$state timeout 300 "$program" keys "$size" >"$out" 2>"$out.err" ||
     e2e_fail "$who keys at $label failed: $(head -c 500 "$out.err")"
   awk -F'\t' '$1 == "key" { print $3 }' "$out" >>"$e2e_tmp/$who.$label.all"
   awk -F'\t' '$1 == "key" { print $3 }' "$out" | median >>"$e2e_tmp/$who.$label.medians"
@@ -98,6 +105,8 @@ for run in $(seq "$runs"); do
     measure_keys game "$size" "$run"
     measure_keys floor "$size" "$run"
   done
+  # The first game of all, whose window opens at 1280x960 before the player makes it smaller.
+  measure_keys game 640x480 "$run" first640x480 first
 done
 stop_desktop
 full_screens=(2560x1440 2560x1600 1920x1080)
@@ -109,6 +118,7 @@ for monitor in "${full_screens[@]}"; do
   done
   stop_desktop
 done
+summarise game first640x480
 for size in 640x480 1280x960 1920x1440 "${full_screens[@]/#/full}"; do
   summarise game "$size"
   summarise floor "$size"

@@ -12,7 +12,8 @@
 //                                  it: "key LABEL MILLISECONDS", one a line, then the peak
 //                                  resident size: "memory KIB". SIZE is WIDTHxHEIGHT, the
 //                                  window's size from its first frame on, or "fullscreen".
-// Run it in the game's data folder.
+// Run it in the game's data folder. As the game, it opens its window at the size kept in
+// $XDG_STATE_HOME/bible-quiz/window-size (window-times.sh gives it one of its own).
 
 #include <SDL.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -31,6 +33,7 @@
 
 #include "game/game.h"
 #include "hosts/sdl/sdl_host.h"
+#include "hosts/sdl/window_state.h"
 #include "peak_memory.h"
 
 namespace bq {
@@ -285,7 +288,10 @@ int run(bool startup, const std::string& size) {
   } else {
     watch.sizeRequested = true;  // the window as it opens
   }
-  SdlHost window;
+  // As the game's main: the window opens at the size kept in the state folder.
+  SdlHostOptions options;
+  options.windowSizeFile = windowSizeFile(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+  SdlHost window(options);
   watch.windowOpenMs = msSince(watch.mainStart);
   WatchingHost host(window);
   Platform pc(host);
