@@ -1,4 +1,5 @@
-// eslint's settings for the page's scripts (web/) and its browser tests (tests/web/), run by
+// eslint's settings for the page's scripts (web/, and the canvas floor its figures are judged
+// against, bench/web-floor/) and its browser tests (tests/web/), run by
 // make lint. The service worker's source is a template the build fills in, so not JavaScript yet.
 import js from '@eslint/js';
 import globals from 'globals';
@@ -7,7 +8,7 @@ export default [
   { ignores: ['web/sw.js.in'] },
   js.configs.recommended,
   {
-    files: ['web/**/*.js'],
+    files: ['web/**/*.js', 'bench/web-floor/*.js'],
     languageOptions: {
       sourceType: 'script',
       globals: { ...globals.browser, createBibleQuiz: 'readonly' },

@@ -20,5 +20,5 @@ shellcheck "${scripts[@]}"
 
 [ -x node_modules/.bin/eslint ] ||
   { echo "lint: eslint is missing: run scripts/install-deps.sh lint (npm ci)" >&2; exit 1; }
-node_modules/.bin/eslint --max-warnings 0 web tests/web eslint.config.js
+node_modules/.bin/eslint --max-warnings 0 web bench/web-floor tests/web eslint.config.js
 echo "lint: clean"

@@ -7,7 +7,9 @@ import path from 'node:path';
 import { parseArgs } from 'node:util';
 import zlib from 'node:zlib';
 
-import { launch, openGame, pressKey, runCase, serve, untilKeyWait } from './browser.mjs';
+import {
+  launch, openGame, pressKey, runCase, serve, sourceDir, tempDir, untilKeyWait,
+} from './browser.mjs';
 
 const { values: opt } = parseArgs({ options: { site: { type: 'string' }, doc: { type: 'string' } } });
 const TIME = '09:00:00';
@@ -38,24 +40,41 @@ const median = (xs) => {
 const kb = (n) => `${(n / 1024).toFixed(0)} KB`;
 const ms = (n) => `${n.toFixed(1)} ms`;
 
-// Load to the title's first frame: from the start of the page's navigation to the first picture
-// drawn, a first visit (a profile of its own, nothing cached) and a visit again (from the
-// service worker's cache).
-async function loadTimes(browser, url, n) {
-  const first = [];
-  const again = [];
-  for (let i = 0; i < n; i++) {
+// The game's site and the floor (bench/web-floor, the least a canvas page can do) served together
+// by the site's own server, the floor in a folder of its own.
+function servedTree() {
+  const dir = tempDir('bq-perf-site-');
+  fs.cpSync(opt.site, dir, { recursive: true });
+  fs.cpSync(path.join(sourceDir, 'bench/web-floor'), path.join(dir, 'web-floor'), { recursive: true });
+  return dir;
+}
+
+// Load to the first frame: from the start of the page's navigation to the first picture drawn, a
+// first visit (a profile of its own, nothing cached) and a visit again (the game from its service
+// worker's cache, the floor from the browser's). Game and floor take turns, so both meet the same
+// load.
+async function loadTimes(browser, url, floorUrl, n) {
+  const t = { game: { first: [], again: [] }, floor: { first: [], again: [] } };
+  const visit = async (into, address, state, settle) => {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
-    for (const into of [first, again]) {
-      await page.goto(`${url}?time=${TIME}`);
-      await page.waitForFunction(() => window.bibleQuiz.firstFrameAt !== null, { polling: 5 });
-      into.push(await page.evaluate(() => window.bibleQuiz.firstFrameAt));
-      await page.evaluate(async () => { await navigator.serviceWorker.ready; });
+    for (const list of [into.first, into.again]) {
+      await page.goto(address);
+      await page.waitForFunction((s) => window[s]?.firstFrameAt != null, { polling: 5 }, state);
+      list.push(await page.evaluate((s) => window[s].firstFrameAt, state));
+      await page.evaluate(settle);
     }
     await context.close();
+  };
+  for (let i = 0; i < n; i++) {
+    await visit(t.game, `${url}?time=${TIME}`, 'bibleQuiz', async () => { await navigator.serviceWorker.ready; });
+    await visit(t.floor, floorUrl, 'canvasFloor', () => {});
   }
-  return { first: median(first), again: median(again) };
+  const m = (xs) => ({ median: median(xs), min: Math.min(...xs), max: Math.max(...xs) });
+  return {
+    game: { first: m(t.game.first), again: m(t.game.again) },
+    floor: { first: m(t.floor.first), again: m(t.floor.again) },
+  };
 }
 
 // CPU time of Chromium's processes by kind, in seconds, from the browser itself.
@@ -73,116 +92,214 @@ async function cpuOver(cdp, page, seconds, settleMs = 1500) {
   await new Promise((r) => setTimeout(r, seconds * 1000));
   const after = await cpuByKind(cdp);
   const share = (kind) => (((after[kind] || 0) - (before[kind] || 0)) / seconds) * 100;
-  const blinking = await page.evaluate(() => window.bibleQuiz.blinking);
+  const blinking = await page.evaluate(() => window.bibleQuiz?.blinking ?? false);
   return { renderer: share('renderer'), gpu: share('GPU'), browser: share('browser'), blinking };
 }
 
-async function keyToCanvas(page, keys) {
-  const canvas = [];
-  const painted = [];
-  for (const k of keys) {
-    await untilKeyWait(page);
-    const waiting = page.evaluate(() => new Promise((resolve) => {
-      const s = window.bibleQuiz;
-      const f0 = s.frames;
-      let pressed = null;
-      window.addEventListener('keydown', (e) => { pressed = e.timeStamp; }, { once: true, capture: true });
-      const look = () => {
-        // The first frame to begin after the canvas changed puts it on the screen.
-        if (s.frames > f0 && pressed !== null) {
-          resolve({ canvas: s.lastFrameAt - pressed, painted: performance.now() - pressed });
-        } else {
-          requestAnimationFrame(look);
-        }
-      };
-      requestAnimationFrame(look);
-    }));
-    await new Promise((r) => setTimeout(r, 30));
-    await pressKey(page, k);
-    const t = await waiting;
-    canvas.push(t.canvas);
-    painted.push(t.painted);
+// One key, from its event to the end of drawing what it changed into the canvas (the first frame
+// the page draws after it), and to the start of the browser's next frame, which puts it on the
+// screen. state names the page's figures (frames, lastFrameAt).
+async function keyToCanvas(page, key, state) {
+  const waiting = page.evaluate((name) => new Promise((resolve) => {
+    const s = window[name];
+    let pressed = null;
+    let framesAtKey = 0;
+    window.addEventListener('keydown', (e) => {
+      pressed = e.timeStamp;
+      framesAtKey = s.frames;
+    }, { once: true, capture: true });
+    const look = () => {
+      if (pressed !== null && s.frames > framesAtKey) {
+        resolve({ canvas: s.lastFrameAt - pressed, painted: performance.now() - pressed });
+      } else {
+        requestAnimationFrame(look);
+      }
+    };
+    requestAnimationFrame(look);
+  }), state);
+  // Keys fall anywhere in the page's timers and the browser's frames.
+  await new Promise((r) => setTimeout(r, 20 + Math.random() * 40));
+  await pressKey(page, key);
+  return waiting;
+}
+
+function keyFigures(times) {
+  const canvas = times.map((t) => t.canvas);
+  return {
+    canvas: median(canvas), canvasMax: Math.max(...canvas), n: times.length,
+    painted: median(times.map((t) => t.painted)),
+  };
+}
+
+// The floor's figures: 30 keys, each a new whole picture, and its CPU asleep between keys.
+async function measureFloor(browser, cdp, floorUrl, size) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.goto(`${floorUrl}?width=${size.width}&height=${size.height}`);
+  await page.waitForFunction(() => window.canvasFloor?.firstFrameAt != null, { polling: 5 });
+  const times = [];
+  for (let i = 0; i < 30; i++) times.push(await keyToCanvas(page, 'Space', 'canvasFloor'));
+  const cpu = await cpuOver(cdp, page, CPU_SECONDS);
+  await context.close();
+  return { keys: keyFigures(times), cpu };
+}
+
+// A gameboard game, as the window's benchmark plays it (bench/window_bench.cpp): every key with
+// what it does, the screens' waits where the page's CPU is measured.
+function gameboardGame() {
+  const k = [['Space', 'title to registration', 'name'], ['1', 'number of players to name', 'name']];
+  for (const l of ['a', 'n', 'x', 'y', 'z', 'e', 's']) k.push([l, 'letter of a name']);
+  for (let i = 0; i < 4; i++) k.push(['Backspace', 'backspace in a name']);
+  k.push(['Enter', 'name to game choice'], ['1', 'game choice to board', 'board']);
+  for (const a of ['Right', 'Down', 'Left', 'Up']) for (let i = 0; i < 4; i++) k.push([a, 'board cursor']);
+  for (let i = 0; i < 4; i++) k.push(['F10', 'board to quit prompt'], ['n', 'quit prompt (n) to board']);
+  for (let i = 0; i < 5; i++) {
+    k.push(['Right', 'board cursor'], ['Insert', 'board to question', i ? null : 'question'],
+      ['a', 'answer to feedback'], ['Space', 'feedback to journey board', i ? null : 'journey'],
+      ['Space', 'journey board to board']);
   }
-  return { canvas: median(canvas), canvasMax: Math.max(...canvas), painted: median(painted), n: keys.length };
+  k.push(['F2', 'board new round (F2)'], ['F2', 'board new round (F2)']);
+  k.push(['F10', 'board to quit prompt'], ['y', 'quit prompt (y) to results', 'results']);
+  return k.map(([key, label, cpuAt]) => ({ key, label, cpuAt }));
+}
+
+// The game's keys that change the whole screen, as the window's figures take them.
+const WHOLE_SCREEN = new Set(['title to registration', 'game choice to board', 'board to question',
+  'feedback to journey board', 'journey board to board', 'board new round (F2)',
+  'quit prompt (y) to results']);
+
+async function measureGame(browser, cdp, url) {
+  const { page } = await openGame(browser, url, { time: TIME });
+  const size = await page.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return { width: r.width, height: r.height };
+  });
+  const cpu = {};
+  // After loading, the browser compiles the game's code again for speed, in the background,
+  // and the service worker stores the site: the title is measured once that is done.
+  cpu.title = await cpuOver(cdp, page, CPU_SECONDS, 8000);
+  const keys = [];
+  let moves = null;
+  for (const step of gameboardGame()) {
+    await untilKeyWait(page);
+    keys.push({ ...step, ...(await keyToCanvas(page, step.key, 'bibleQuiz')) });
+    if (!step.cpuAt) continue;
+    await untilKeyWait(page);
+    cpu[step.cpuAt] = await cpuOver(cdp, page, CPU_SECONDS);
+    if (step.cpuAt !== 'board') continue;
+    // Thirty moves of the double box there and back, the figure the page was first judged by.
+    const times = [];
+    for (let i = 0; i < 30; i++) {
+      await untilKeyWait(page);
+      times.push(await keyToCanvas(page, i % 2 ? 'Left' : 'Right', 'bibleQuiz'));
+    }
+    moves = keyFigures(times);
+  }
+  await page.close();
+  return { size, cpu, keys, moves };
 }
 
 async function measure() {
-  const server = await serve(opt.site);
+  const tree = servedTree();
+  const server = await serve(tree);
   const chromium = await launch();
   try {
     const size = siteSize(opt.site);
-    const load = await loadTimes(chromium.browser, server.url, 10);
+    const floorUrl = `${server.url}web-floor/`;
+    const load = await loadTimes(chromium.browser, server.url, floorUrl, 10);
     const cdp = await chromium.browser.target().createCDPSession();
     const version = await chromium.browser.version();
-
-    const { page } = await openGame(chromium.browser, server.url, { time: TIME });
-    const cpu = {};
-    // After loading, the browser compiles the game's code again for speed, in the background,
-    // and the service worker stores the site: the title is measured once that is done.
-    cpu.title = await cpuOver(cdp, page, CPU_SECONDS, 8000);
-    // The page's first key, which once had to wait for the sound device.
-    const firstKey = await keyToCanvas(page, ['Space']);
-    await pressKey(page, '1');
-    await untilKeyWait(page);
-    cpu.name = await cpuOver(cdp, page, CPU_SECONDS);
-    for (const k of ['E', 'v', 'e', 'Enter', '1']) await pressKey(page, k);
-    await untilKeyWait(page);
-    cpu.board = await cpuOver(cdp, page, CPU_SECONDS);
-    const keys = await keyToCanvas(page, Array.from({ length: 30 }, (_, i) => (i % 2 ? 'Left' : 'Right')));
-    await pressKey(page, 'Insert');
-    await untilKeyWait(page);
-    cpu.question = await cpuOver(cdp, page, CPU_SECONDS);
-    await pressKey(page, 'a');
-    await pressKey(page, 'Space');
-    await untilKeyWait(page);
-    cpu.journey = await cpuOver(cdp, page, CPU_SECONDS);
-    await pressKey(page, 'Space');
-    await untilKeyWait(page);
-    await pressKey(page, 'F10');
-    await pressKey(page, 'y');
-    await untilKeyWait(page);
-    cpu.results = await cpuOver(cdp, page, CPU_SECONDS);
-    return { size, load, cpu, keys, firstKey, version };
+    const game = await measureGame(chromium.browser, cdp, server.url);
+    const floor = await measureFloor(chromium.browser, cdp, floorUrl, game.size);
+    return { size, load, game, floor, version };
   } finally {
     await chromium.close();
     await server.stop();
+    fs.rmSync(tree, { recursive: true, force: true });
   }
+}
+
+function byLabel(keys) {
+  const by = new Map();
+  for (const k of keys) by.set(k.label, [...(by.get(k.label) || []), k.canvas]);
+  return [...by].map(([label, xs]) => ({ label, n: xs.length, median: median(xs), max: Math.max(...xs) }));
 }
 
 function section(f) {
   const pct = (x) => `${x.toFixed(2)} %`;
+  const ratio = (a, b) => (a / b).toFixed(2);
+  const met = (x, limit) => (x <= limit ? 'met' : '**missed**');
+  const { game, floor, load } = f;
+  const all = game.keys.map((k) => k.canvas);
+  const whole = game.keys.filter((k) => WHOLE_SCREEN.has(k.label)).map((k) => k.canvas);
+  const everyKey = median(all);
+  const first = game.keys[0].canvas;
+  const moves = game.moves;
+  const fk = floor.keys;
   const waits = [
-    ['the title picture', f.cpu.title], ['a name being typed (the cursor blinks)', f.cpu.name],
-    ['the gameboard', f.cpu.board], ['a question', f.cpu.question],
-    ['the journey board', f.cpu.journey], ['the scoreboard', f.cpu.results],
+    ['the title picture', game.cpu.title], ['a name being typed (the cursor blinks)', game.cpu.name],
+    ['the gameboard', game.cpu.board], ['a question', game.cpu.question],
+    ['the journey board', game.cpu.journey], ['the scoreboard', game.cpu.results],
   ];
-  const ok = (x, target) => (x < target ? 'yes' : '**no**');
+  const span = (x) => `${ms(x.median)} (${x.min.toFixed(0)}-${x.max.toFixed(0)})`;
+  const quiet = waits.filter(([, c]) => !c.blinking).map(([, c]) => c.renderer);
+  const rows = [
+    ['key to changed canvas, a move of the double box (median of 30; slowest)',
+      `${ms(moves.canvas)}; ${ms(moves.canvasMax)}`, `${ms(fk.canvas)}; ${ms(fk.canvasMax)}`,
+      ratio(moves.canvas, fk.canvas), `within 1.5x: ${met(moves.canvas, 1.5 * fk.canvas)}`],
+    [`key to changed canvas, every key of a gameboard game (median of ${all.length}; slowest)`,
+      `${ms(everyKey)}; ${ms(Math.max(...all))}`, `${ms(fk.canvas)}; ${ms(fk.canvasMax)}`,
+      ratio(everyKey, fk.canvas), `within 1.5x: ${met(everyKey, 1.5 * fk.canvas)}`],
+    [`key to changed canvas, the keys that change the whole screen (median of ${whole.length}; slowest)`,
+      `${ms(median(whole))}; ${ms(Math.max(...whole))}`, `${ms(fk.canvas)}; ${ms(fk.canvasMax)}`,
+      ratio(median(whole), fk.canvas), `within 1.5x: ${met(median(whole), 1.5 * fk.canvas)}`],
+    ['the first key (title to registration), against the median of every key', ms(first),
+      ms(everyKey), ratio(first, everyKey), `within 2x: ${met(first, 2 * everyKey)}`],
+    ['load to the first frame, first visit (median of 10, with the range)', span(load.game.first),
+      span(load.floor.first), ratio(load.game.first.median, load.floor.first.median),
+      `within 2x: ${met(load.game.first.median, 2 * load.floor.first.median)}`],
+    ['load to the first frame, a visit again (median of 10, with the range)', span(load.game.again),
+      span(load.floor.again), ratio(load.game.again.median, load.floor.again.median),
+      `within 2x: ${met(load.game.again.median, 2 * load.floor.again.median)}`],
+    [`renderer CPU at the waits where nothing blinks, over ${CPU_SECONDS} s (the highest)`,
+      pct(Math.max(...quiet)), pct(floor.cpu.renderer), '',
+      `under 1 %: ${met(Math.max(...quiet), 1)}`],
+  ];
   return `## The web page
 
 Measured by \`make perf-web\` (\`tests/web/perf.mjs\`) in ${f.version.replace('HeadlessChrome', 'Chromium')},
 headless with software drawing (\`--disable-gpu\`), on this machine, against the site served by
-\`make serve-web\` on 127.0.0.1.
+\`make serve-web\` on 127.0.0.1. The floor is the least a canvas page can do
+(\`bench/web-floor\`), served by the same server in the same run: a 640x350 canvas shown at the
+size of the game's (${game.size.width.toFixed(0)}x${game.size.height.toFixed(0)} CSS pixels here), a first frame drawn as
+it loads, and every key answered by filling the whole picture with a new colour and putting it
+into the canvas.
 
-| figure | measured | target | met |
+The site as served, compressed (gzip -9 of every file): ${kb(f.size.gzip)} (brotli ${kb(f.size.brotli)}; ${kb(f.size.raw)} raw, of
+it the game's WebAssembly ${kb(f.size.wasm)}); target under 1.5 MB: ${met(f.size.gzip, 1.5 * 1024 * 1024)}.
+
+| figure | game | floor | ratio | target |
+|---|---|---|---|---|
+${rows.map((r) => `| ${r.join(' | ')} |`).join('\n')}
+
+The game's keys by kind:
+
+| key | keys | median | slowest |
 |---|---|---|---|
-| the site as served, compressed (gzip -9 of every file; brotli ${kb(f.size.brotli)}) | ${kb(f.size.gzip)} (${kb(f.size.raw)} raw, of it the game's WebAssembly ${kb(f.size.wasm)}) | under 1.5 MB | ${ok(f.size.gzip, 1.5 * 1024 * 1024)} |
-| load to the title's first frame, first visit (median of 10) | ${ms(f.load.first)} | under 1 s | ${ok(f.load.first, 1000)} |
-| load to the title's first frame, from the page's own cache | ${ms(f.load.again)} | under 1 s | ${ok(f.load.again, 1000)} |
-| renderer CPU at the gameboard, over ${CPU_SECONDS} s | ${pct(f.cpu.board.renderer)} of a core | under ${f.cpu.board.blinking ? 2 : 1} % | ${ok(f.cpu.board.renderer, f.cpu.board.blinking ? 2 : 1)} |
-| renderer CPU at a question, over ${CPU_SECONDS} s | ${pct(f.cpu.question.renderer)} of a core | under ${f.cpu.question.blinking ? 2 : 1} % | ${ok(f.cpu.question.renderer, f.cpu.question.blinking ? 2 : 1)} |
-| key to changed canvas (median of ${f.keys.n} moves of the double box; slowest ${ms(f.keys.canvasMax)}) | ${ms(f.keys.canvas)} | within a frame, 16.7 ms | ${ok(f.keys.canvas, 16.7)} |
-| the first key (title to registration) to changed canvas | ${ms(f.firstKey.canvas)} | within 2x the moves' median, ${ms(2 * f.keys.canvas)} | ${ok(f.firstKey.canvas, 2 * f.keys.canvas)} |
+${byLabel(game.keys).map((k) => `| ${k.label} | ${k.n} | ${ms(k.median)} | ${ms(k.max)} |`).join('\n')}
 
-At every kind of wait, over ${CPU_SECONDS} s, in % of one core:
+At every kind of wait, over ${CPU_SECONDS} s, in % of one core (the floor: asleep between keys):
 
 | wait | something blinks | renderer | GPU process | browser |
 |---|---|---|---|---|
 ${waits.map(([w, c]) => `| ${w} | ${c.blinking ? 'yes' : 'no'} | ${pct(c.renderer)} | ${pct(c.gpu)} | ${pct(c.browser)} |`).join('\n')}
+| the floor, between keys | no | ${pct(floor.cpu.renderer)} | ${pct(floor.cpu.gpu)} | ${pct(floor.cpu.browser)} |
 
 The page sleeps while the game waits: no animation loop runs, a timer wakes it only for the next
 blink phase or the end of a delay, and a key wakes it at once. Key to changed canvas runs from the
 key's event to the end of drawing the new picture into the canvas; the browser puts it on the
-screen in the frame that begins next (median ${ms(f.keys.painted)} from the key to its start).
+screen in the frame that begins next (the moves: median ${ms(moves.painted)} from the key to its start; the
+floor's ${ms(fk.painted)}).
 The renderer's figure includes the page's compositor; with a graphics card, scaling moves to the
 GPU process. In the first seconds after loading, the browser compiles the game's code once more
 for speed, in the background, and the service worker stores the site for offline play; the title
