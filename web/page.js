@@ -218,11 +218,14 @@
     canvas.focus();
   });
 
-  // Sound: browsers let a page make sound only after the user acted. The context is made
-  // before (suspended, which costs nothing), and every key or tap lets it run.
+  // Sound: browsers let a page make sound only after the user acted. The context is made once the
+  // title is up and kept suspended: a running one renders silence on a thread of its own. The
+  // first key or tap lets it run once, as some browsers require of a gesture; each beep then
+  // wakes it, and it sleeps again after the last.
   let audio = null;
   let audioFreeAt = 0;
   let audioSleepTimer = 0;
+  let audioUnlocked = false;
 
   function makeAudio() {
     if (audio) return;
@@ -232,14 +235,20 @@
       audio = new Context();
     } catch {
       audio = null;
+      return;
     }
+    // A browser that lets the page play at once starts it running, with nothing to play yet.
+    if (audio.state === 'running') audio.suspend().catch(() => {});
   }
 
   function startAudio() {
+    if (audioUnlocked) return;
     makeAudio();
-    if (!audio || audio.state !== 'suspended') return;
-    audio.resume().catch(() => {});
-    sleepAudioLater(0);
+    if (!audio) return;
+    audioUnlocked = true;
+    audio.resume().then(() => {
+      if (audio.currentTime >= audioFreeAt) audio.suspend().catch(() => {});
+    }, () => {});
   }
 
   function sleepAudioLater(afterSeconds) {
