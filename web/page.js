@@ -30,16 +30,12 @@
   const access = window.bibleQuizAccess;
 
   const ctx = canvas.getContext('2d', { alpha: false });
-  // The emulated screen at its own size, one for each blink phase (0: blinking text shown), so
-  // a blink of an unchanged screen only copies the part that blinks into the canvas.
-  const phases = [0, 1].map(() => {
-    const frame = document.createElement('canvas');
-    frame.width = WIDTH;
-    frame.height = HEIGHT;
-    const frameCtx = frame.getContext('2d', { alpha: false });
-    return { frame, frameCtx, image: frameCtx.createImageData(WIDTH, HEIGHT), generation: null };
-  });
-  let shownPhase = 0;
+  // The emulated screen at its own size, as the game last drew it: the game puts only the rows it
+  // changed into it, and only those are enlarged into the canvas.
+  const frame = document.createElement('canvas');
+  frame.width = WIDTH;
+  frame.height = HEIGHT;
+  const frameCtx = frame.getContext('2d', { alpha: false });
 
   // What the page is doing, for the player's status line and for the browser tests.
   const state = {
@@ -98,26 +94,21 @@
     }
     canvas.style.width = `${w}px`;
     canvas.style.height = `${h}px`;
-    paint(shownPhase, 0, 0, WIDTH, HEIGHT);
+    paint(0, HEIGHT);
   }
 
-  // Draws a part of a phase's picture, enlarged by whole pixels, into the canvas.
-  function paint(phase, x, y, w, h) {
-    if (w <= 0 || h <= 0) return;
+  // Draws the screen's pixel rows [y, y + h), enlarged by whole pixels, into the canvas.
+  function paint(y, h) {
     const sx = canvas.width / WIDTH;
     const sy = canvas.height / HEIGHT;
     ctx.imageSmoothingEnabled = false;
-    ctx.drawImage(phases[phase].frame, x, y, w, h, x * sx, y * sy, w * sx, h * sy);
-    shownPhase = phase;
+    ctx.drawImage(frame, 0, y, WIDTH, h, 0, y * sy, WIDTH * sx, h * sy);
   }
 
   function blank() {
-    for (const p of phases) {
-      p.frameCtx.fillStyle = '#000';
-      p.frameCtx.fillRect(0, 0, WIDTH, HEIGHT);
-      p.generation = null;
-    }
-    paint(0, 0, 0, WIDTH, HEIGHT);
+    frameCtx.fillStyle = '#000';
+    frameCtx.fillRect(0, 0, WIDTH, HEIGHT);
+    paint(0, HEIGHT);
   }
 
   function frameShown(blinkOn, blinking) {
@@ -331,32 +322,12 @@
       if (k) state.keysTaken++;
       return k || null;
     },
-    // A picture of the screen in a blink phase; of it, only the region (x, y, w, h) differs
-    // from what the canvas shows.
-    show(pixels, blinkOn, blinking, generation, x, y, w, h) {
-      const phase = blinking && !blinkOn ? 1 : 0;
-      const p = phases[phase];
-      if (phase === shownPhase) {
-        // Its picture is what the canvas shows, so only the changed rows are new.
-        const rows = [y * WIDTH * 4, (y + h) * WIDTH * 4];
-        p.image.data.set(pixels.subarray(rows[0], rows[1]), rows[0]);
-        p.frameCtx.putImageData(p.image, 0, 0, x, y, w, h);
-      } else {
-        p.image.data.set(pixels);
-        p.frameCtx.putImageData(p.image, 0, 0);
-      }
-      p.generation = blinking ? generation : null;
-      paint(phase, x, y, w, h);
-      frameShown(blinkOn, blinking);
+    // Rows [y, y + h) of the screen, 640 RGBA pixels each, in the game's memory: put at once.
+    showRows(pixels, y, h) {
+      frameCtx.putImageData(new ImageData(pixels, WIDTH, h), 0, y);
+      paint(y, h);
     },
-    // The other blink phase of a screen already shown in it: false when the page lacks it.
-    showKept(blinkOn, generation, x, y, w, h) {
-      const phase = blinkOn ? 0 : 1;
-      if (phases[phase].generation !== generation) return false;
-      paint(phase, x, y, w, h);
-      frameShown(blinkOn, true);
-      return true;
-    },
+    frameShown,
     wait(ms, forKey) {
       state.keyWait = forKey;
       return new Promise((resolve) => {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <span>
 #include <string>
@@ -35,18 +36,13 @@ EM_JS(int, pageTakeKey, (char* code, int codeSize, char* key, int keySize), {
   stringToUTF8(e.key, key, keySize);
   return e.flags;
 });
-// A picture of the screen in a blink phase (blinks: the phases differ); only the region x, y,
-// w, h of it differs from what the page shows.
-EM_JS(void, pageShow,
-      (const void* rgba, int bytes, int blinkOn, int blinks, double generation, int x, int y, int w,
-       int h),
-      {
-        Module.page.show(HEAPU8.subarray(rgba, rgba + bytes), blinkOn != 0, blinks != 0, generation,
-                         x, y, w, h);
-      });
-// Shows the page's own picture of a blink phase of the screen, if it has it; 0 when it has not.
-EM_JS(int, pageShowKept, (int blinkOn, double generation, int x, int y, int w, int h),
-      { return Module.page.showKept(blinkOn != 0, generation, x, y, w, h) ? 1 : 0; });
+// Pixel rows [y, y + h) of the screen, as 640 RGBA pixels a row, into the page's picture: the
+// page puts them straight from the game's memory, copied once, into its canvas.
+EM_JS(void, pageShowRows, (const void* rgba, int bytes, int y, int h),
+      { Module.page.showRows(new Uint8ClampedArray(HEAPU8.buffer, rgba, bytes), y, h); });
+// The end of a frame: the blink phase it shows, and whether anything on it blinks.
+EM_JS(void, pageFrameShown, (int blinkOn, int blinks),
+      { Module.page.frameShown(blinkOn != 0, blinks != 0); });
 EM_JS(int, pageHidden, (), { return document.hidden ? 1 : 0; });
 // The speaker's tone, as the PC plays it.
 EM_JS(void, pageBeep, (int hz, double seconds), { Module.page.beep(hz, seconds); });
@@ -123,7 +119,6 @@ struct WebHost::Impl {
   bool somethingBlinks() const { return display->hasBlinkingContent() || display->cursorShown(); }
   bool screenOutdated(double now);
   void present(double now);
-  void updateBlinkRegion();
   bool drainKeys();
   double realTicks(double now) const { return (now - start) / 1000 * kTicksPerSecond; }
 
@@ -135,12 +130,8 @@ struct WebHost::Impl {
   std::uint64_t shownGeneration = 0;
   bool shownBlink = true;
   bool shownOnce = false;
-  // The pictures of the two blink phases (on, off), and the screen generation of each.
-  std::array<std::vector<Rgba>, 2> phasePixels = {std::vector<Rgba>(kScreenWidth * kScreenHeight),
-                                                  std::vector<Rgba>(kScreenWidth* kScreenHeight)};
-  std::array<std::optional<std::uint64_t>, 2> phaseGeneration;
-  // Where the two phases of the screen shown differ (x, y, w, h); all of it until both are known.
-  std::array<int, 4> blinkRegion = {0, 0, kScreenWidth, kScreenHeight};
+  // The screen as the page shows it.
+  std::vector<Rgba> pixels = std::vector<Rgba>(kScreenWidth * kScreenHeight);
   DomKeys keys;
   std::optional<std::uint8_t> locks;
   std::uint64_t textGeneration = 0;
@@ -162,61 +153,38 @@ bool WebHost::Impl::screenOutdated(double now) {
   return false;
 }
 
-// The smallest box holding every pixel where the two phases' pictures differ.
-void WebHost::Impl::updateBlinkRegion() {
-  const auto& on = phasePixels[0];
-  const auto& off = phasePixels[1];
-  int x0 = kScreenWidth;
-  int y0 = kScreenHeight;
-  int x1 = -1;
-  int y1 = -1;
-  for (int y = 0; y < kScreenHeight; ++y) {
-    const std::size_t row = static_cast<std::size_t>(y) * kScreenWidth;
-    for (int x = 0; x < kScreenWidth; ++x) {
-      if (on[row + x] == off[row + x]) continue;
-      x0 = std::min(x0, x);
-      x1 = std::max(x1, x);
-      y0 = std::min(y0, y);
-      y1 = std::max(y1, y);
-    }
-  }
-  blinkRegion = x1 < 0 ? std::array<int, 4>{0, 0, 0, 0}
-                       : std::array<int, 4>{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-}
-
+// Only the rows that changed since the frame before, and those that blink when the phase turned,
+// are rendered and put into the canvas: a key mostly changes a few text rows.
 void WebHost::Impl::present(double now) {
   const bool phase = blinkOnAt(now);
-  const int p = phase ? 0 : 1;
-  const bool blinks = somethingBlinks();
-  const std::uint64_t generation = display->generation();
-  const auto pageGeneration = static_cast<double>(generation);
+  std::bitset<kScreenHeight> rows;
+  if (!shownOnce) {
+    rows.set();
+  } else {
+    rows = display->rowsChangedSince(shownGeneration);
+    if (phase != shownBlink) rows |= display->blinkingRows();
+  }
   outdatedSince.reset();
-  const bool blinkOnly = shownOnce && generation == shownGeneration && blinks;
-  shownGeneration = generation;
+  shownGeneration = display->generation();
   shownBlink = phase;
   shownOnce = true;
-  // A blink of an unchanged screen redraws only what blinks, from the page's picture of that
-  // phase once it has one.
-  const auto& [x, y, w, h] = blinkRegion;
-  if (blinkOnly && phaseGeneration[p] == generation &&
-      pageShowKept(phase ? 1 : 0, pageGeneration, x, y, w, h)) {
-    return;
+  const std::span<Rgba, kScreenWidth * kScreenHeight> out(pixels.data(), pixels.size());
+  for (int y = 0; y < kScreenHeight;) {
+    if (!rows[y]) {
+      ++y;
+      continue;
+    }
+    int end = y;
+    while (end < kScreenHeight && rows[end]) ++end;
+    display->renderRows(out, phase, y, end);
+    const std::size_t first = static_cast<std::size_t>(y) * kScreenWidth;
+    const std::size_t count = static_cast<std::size_t>(end - y) * kScreenWidth;
+    pageShowRows(pixels.data() + first, static_cast<int>(count * sizeof(Rgba)), y, end - y);
+    y = end;
   }
-  auto& pixels = phasePixels[p];
-  display->render(std::span<Rgba, kScreenWidth * kScreenHeight>(pixels.data(), pixels.size()),
-                  phase);
-  phaseGeneration[p] = generation;
-  if (blinkOnly && phaseGeneration[1 - p] == generation) {
-    updateBlinkRegion();
-  } else {
-    phaseGeneration[1 - p].reset();
-    blinkRegion = {0, 0, kScreenWidth, kScreenHeight};
-  }
-  const auto& [rx, ry, rw, rh] = blinkRegion;
-  pageShow(pixels.data(), static_cast<int>(pixels.size() * sizeof(Rgba)), phase ? 1 : 0,
-           blinks ? 1 : 0, pageGeneration, rx, ry, rw, rh);
-  if (generation != textGeneration) {
-    textGeneration = generation;
+  pageFrameShown(phase ? 1 : 0, somethingBlinks() ? 1 : 0);
+  if (shownGeneration != textGeneration) {
+    textGeneration = shownGeneration;
     std::string text = screenText(*display);
     if (text != shownText) {
       shownText = std::move(text);
