@@ -5,8 +5,9 @@
 (() => {
   const WIDTH = 640;
   const HEIGHT = 350;
-  const PICTURE_FILES = ['blue', 'green', 'red', 'bright'];
-  const QUESTION_FILES = ['cat1.dat', 'cat2.dat', 'cat3.dat', 'cat4.dat', 'cat5.dat'];
+  // The game's WebAssembly and files, on their way since the page began (boot.js).
+  const loading = window.bibleQuizLoading;
+  const QUESTION_FILES = loading.questions;
   // Keys the browser keeps even while the game has them: reload, full screen, its tools.
   const OWN_TITLE = 'Your questions: a spreadsheet (CSV), a Moodle export (GIFT), an Aiken file or the game\'s cat1.dat to cat5.dat';
   const BROWSER_KEYS = new Set(['F5', 'F11', 'F12']);
@@ -119,9 +120,12 @@
     state.lastFrameAt = t;
     if (state.firstFrameAt === null) {
       state.firstFrameAt = t;
-      // Made once the title is up, so that neither the first frame nor the first key waits
-      // for the sound device.
-      setTimeout(makeAudio, 0);
+      // Once the title is up, so that neither the first frame nor the first key waits for the
+      // sound device, nor the first frame for the service worker's filling of its cache.
+      setTimeout(() => {
+        makeAudio();
+        keepForOffline();
+      }, 0);
     }
   }
 
@@ -318,6 +322,7 @@
     },
     fixedTime: fixedTimeOfDay(),
     takeKey() {
+      if (!bankRead) return null;
       const k = keys.shift();
       if (k) state.keysTaken++;
       return k || null;
@@ -335,7 +340,7 @@
           state.keyWait = false;
           resolve();
         };
-        if (keys.length) wakeUp();
+        if (keys.length && bankRead) wakeUp();
         // Timers count whole milliseconds: rounded down, one would wake the game just before
         // the moment it waits for, only to sleep again.
         else if (ms >= 0) wakeTimer = setTimeout(wakeUp, Math.ceil(ms));
@@ -372,14 +377,7 @@
   // The game's files: the bundled ones, and the player's own question files in their place.
   const bundled = new Map();
   const own = new Map();
-
-  async function loadBundled() {
-    await Promise.all([...PICTURE_FILES, ...QUESTION_FILES].map(async (name) => {
-      const r = await fetch(`data/${name}`);
-      if (!r.ok) throw new Error(`${name}: ${r.status} ${r.statusText}`);
-      bundled.set(name, new Uint8Array(await r.arrayBuffer()));
-    }));
-  }
+  let bankRead = false;
 
   // The teacher's own questions come through the question studio (studio.js), which reads them
   // and gives the page the category files they make.
@@ -390,7 +388,7 @@
       for (const [name, bytes] of files) own.set(name, bytes);
       state.ownQuestions = QUESTION_FILES.filter((n) => own.has(n));
       // The game opens its question files only after the title, so the running game takes them.
-      if (state.status === 'running' && state.titleShown && running) {
+      if (state.status === 'running' && (state.titleShown || !bankRead) && running) {
         for (const n of QUESTION_FILES) running.FS.writeFile(`/game/${n}`, own.get(n) || bundled.get(n));
       }
     },
@@ -441,7 +439,6 @@
     ownControl.classList.remove('off');
     ownInput.disabled = false;
     ownControl.title = OWN_TITLE;
-    const files = new Map([...bundled, ...own]);
     await createBibleQuiz({
       page: pageApi,
       instantiateWasm(imports, receive) {
@@ -451,7 +448,7 @@
       preRun: [(m) => {
         running = m;
         m.FS.mkdir('/game');
-        for (const [name, bytes] of files) m.FS.writeFile(`/game/${name}`, bytes);
+        for (const [name, bytes] of new Map([...bundled, ...own])) m.FS.writeFile(`/game/${name}`, bytes);
         m.FS.chdir('/game');
       }],
       print: (text) => console.log(text),
@@ -472,31 +469,27 @@
     runGame();
   });
 
-  async function compileGame() {
-    const response = fetch('bible-quiz.wasm');
-    try {
-      return await WebAssembly.compileStreaming(response);
-    } catch {
-      // A server that does not call it application/wasm.
-      return WebAssembly.compile(await (await fetch('bible-quiz.wasm')).arrayBuffer());
-    }
-  }
-
   async function start() {
+    // The bank kept from an earlier visit is read while the game loads and shows its title,
+    // which needs no questions; the game takes no key until it is read.
+    studio.restore().catch(() => {}).then(() => {
+      bankRead = true;
+      wakeUp();
+    });
     access.attach({ wake: wakeUp });
     new ResizeObserver(layout).observe(screenArea);
     layout();
     try {
-      [wasm] = await Promise.all([compileGame(), loadBundled()]);
+      let files;
+      [wasm, files] = await Promise.all([loading.game, loading.files]);
+      for (const [name, bytes] of files) bundled.set(name, bytes);
     } catch (err) {
       state.status = 'failed';
       setStatus(`The game could not be loaded: ${err.message || err}`);
       return;
     }
-    await studio.restore();
     if (!own.size) setStatus('');
     runGame();
-    keepForOffline();
   }
 
   // The service worker keeps the site for offline play. When a new build's worker takes over

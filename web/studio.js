@@ -394,6 +394,9 @@
     async restore() {
       let bank;
       try {
+        // Opening makes the database, which takes longer than asking whether it is there: on a
+        // first visit, the game starts without waiting for either.
+        if (indexedDB.databases && !(await indexedDB.databases()).some((d) => d.name === DB_NAME)) return;
         bank = await keptBank();
       } catch {
         return;

@@ -207,6 +207,11 @@ const cases = {
     assert.deepEqual(await page.evaluate(() => window.bibleQuiz.ownQuestions), ['cat1.dat']);
     assert.match(await page.$eval('#status', (e) => e.textContent),
       /^In use: your questions \(class-1252\.csv for Old Testament\), and the game's own for the other 4 categories, kept in this browser since /);
+    // The kept bank is read while the title shows: the game plays it, not its own.
+    await playEachLevel(page, 'class-kept', 1, native);
+    page.once('dialog', (d) => d.accept());
+    await page.reload();
+    await untilKeyWait(page);
 
     // A Moodle export for Life of Jesus, its answers in [html] and one with part marks; and an
     // Aiken file for Geography, as the files' names do not say.

@@ -5,7 +5,7 @@ file(REMOVE_RECURSE ${SITE_DIR})
 file(MAKE_DIRECTORY ${SITE_DIR}/data)
 
 set(files)
-foreach(f index.html page.js a11y.js page.css studio.js touch.js touch.css keys.html
+foreach(f index.html boot.js page.js a11y.js page.css studio.js touch.js touch.css keys.html
           bible-quiz.webmanifest question-template.csv)
   file(COPY ${PAGE_DIR}/${f} DESTINATION ${SITE_DIR})
   list(APPEND files ${f})
