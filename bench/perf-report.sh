@@ -42,6 +42,9 @@ for part in "check ^(giveaways|checkCommand)/" "import ^gift"; do
   medians quizpack "$tmp/quizpack.csv"
 done
 
+echo "== quizpack build, dump, export and import beside a copy of the file (hyperfine)"
+"$root/bench/quizpack-times.sh" "$build" "$results" || status=1
+
 echo "== idle CPU at every wait, and memory (the real window under Xvfb)"
 "$root/bench/idle-cpu.sh" "$build" "$tmp/idle" || status=1
 cat "$tmp/idle" >>"$results"
@@ -90,6 +93,35 @@ gift_rows() {
     printf '| %s | %s ms | %s ms | %s | under 10 s: %s |\n' "$desc" "$(fmt "$small_ms" 1)" \
       "$(fmt "$big_ms" 0)" "$growth" "$(verdict "$big_ms" 10000)"
   done
+}
+
+# quizpack's commands that need no Bible, each beside a plain copy of the file it reads.
+tools_rows() {
+  local copy row name what ms
+  copy=$(val tools.copy.median_ms)
+  for row in "build|\`quizpack build cat1.csv cat1.dat\`" "copy|\`cp cat1.csv\` (the floor)" \
+    "synced_copy|\`dd conv=fsync\` of cat1.csv (a copy synced to disk)" \
+    "start|\`quizpack --version\`" "dump|\`quizpack dump cat1.dat\`" \
+    "export|\`quizpack export --format gift cat1.csv\`" \
+    "import|\`quizpack import --format gift\` of that export"; do
+    IFS='|' read -r name what <<<"$row"
+    ms=$(val "tools.$name.median_ms")
+    printf '| %s | %s ms | %s |' "$what" "$(fmt "$ms" 2)" "$(ratio "$ms" "$copy")"
+    if [ "$name" = build ]; then
+      printf ' %s (%s-%s) | within 3x: %s |\n' "$(fmt "$(val tools.build_to_copy.ratio)" 2)" \
+        "$(fmt "$(val tools.build_to_copy.ratio_min)" 2)" "$(fmt "$(val tools.build_to_copy.ratio_max)" 2)" \
+        "$(verdict "$(val tools.build_to_copy.ratio)" 3)"
+    else
+      printf ' | |\n'
+    fi
+  done
+}
+
+tools_note() {
+  [ "$(verdict "$(val tools.build_to_copy.ratio)" 3)" = met ] && return
+  echo
+  echo "Missed: the copy neither checks a question nor syncs anything to disk; \`build\` must do"
+  echo "both, and the sync alone makes a copy $(ratio "$(val tools.synced_copy.median_ms)" "$(val tools.copy.median_ms)") times as long."
 }
 
 cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
@@ -384,6 +416,29 @@ its answers were read in one pass: 1.9).
 |---|---|---|---|---|
 $(gift_rows)
 
+### quizpack's start
+
+\`quizpack build\` of one category of the shipped bank (\`data/questions/cat1.csv\`,
+$(val tools.file_bytes) bytes) beside \`cp\` of the same file, and the other commands that read no
+Bible beside them: medians of $(val tools.runs) runs in each of $(val tools.rounds) rounds of hyperfine; the ratio to
+the copy is taken within each round, the median of the rounds with their spread in brackets.
+
+| command | median | beside the copy | per round | target |
+|---|---|---|---|---|
+$(tools_rows)
+$(tools_note)
+
+\`build\` loads $(val tools.build.objects) shared objects (the C and C++ runtimes), \`check --bible\`
+$(val tools.check_bible.objects): SWORD and the libraries it needs come with the KJV's reader, which
+only \`check\` and \`verses\` open; \`quizpack --version\` is the bare start. What
+\`build\` costs beyond that is reading and checking the CSV and writing the .dat file safely: a
+new file beside the old one, synced to disk, renamed over it and the folder synced, so that a
+crash or a full disk leaves the old file or the new one, never half of one. The copy synced to
+disk takes $(fmt "$(val tools.synced_copy.median_ms)" 2) ms, $(fmt "$(awk -v a="$(val tools.synced_copy.median_ms)" -v b="$(val tools.copy.median_ms)" 'BEGIN { print a - b }')" 2) ms more than the plain copy: most of that is the sync, which \`build\` pays too
+(beside the synced copy it takes $(fmt "$(val tools.build_to_synced_copy.ratio)" 2) times as long). For the record,
+\`quizpack check --bible --strict cat1.csv\`, which reads the whole KJV, takes
+$(fmt "$(awk -v a="$(val tools.check_bible.median_ms)" 'BEGIN { if (a == "n/a") print a; else print a / 1000 }')" 2) s.
+
 ## Method
 
 - **Key to frame** (\`bench/window-times.sh\`): \`bq-window-bench keys SIZE\` is the game's own
@@ -431,6 +486,9 @@ $(gift_rows)
 - **quizpack import** (\`bench/gift_import_bench.cpp\`): \`importQuestions\` on GIFT text in
   memory, a Moodle export of ordinary questions and single questions of one long run of answers,
   character references or tags.
+- **quizpack's start** (\`bench/quizpack-times.sh\`): hyperfine (\`-N\`, no shell; 3 warm-up runs)
+  over each command as a user runs it, in one round after another; the shared objects are
+  those the dynamic loader calls the initialisers of (\`LD_DEBUG=files\`).
 - Debian's Google Benchmark library says it was built as DEBUG; that concerns its own
   bookkeeping, not the code measured, which is built as \`make play\` builds it
   ($build_type: \`-O2\`), not at the \`-O3\` that no player gets.
