@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -32,6 +33,22 @@ OpenKjvModule loadOpenKjvModule() {
     }
   }
   return nullptr;
+}
+
+// The module marks paragraphs with a pilcrow and leaves blanks and line breaks about.
+std::string cleaned(const std::string& text) {
+  std::string clean;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, "\xC2\xB6") == 0) {
+      ++i;
+      continue;
+    }
+    const char c = (text[i] == '\n' || text[i] == '\t' || text[i] == '\r') ? ' ' : text[i];
+    if (c == ' ' && (clean.empty() || clean.back() == ' ')) continue;
+    clean += c;
+  }
+  while (!clean.empty() && clean.back() == ' ') clean.pop_back();
+  return clean;
 }
 
 }  // namespace
@@ -67,32 +84,25 @@ std::optional<std::string> Bible::outOfRange(const Reference& ref) const {
 }
 
 std::string Bible::verseText(int book, int chapter, int verse) const {
-  std::string text = impl_->module->text(std::string(books()[book].osis), chapter, verse);
-  // The module marks paragraphs with a pilcrow and leaves blanks and line breaks about.
-  std::string clean;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text.compare(i, 2, "\xC2\xB6") == 0) {
-      ++i;
-      continue;
-    }
-    const char c = (text[i] == '\n' || text[i] == '\t' || text[i] == '\r') ? ' ' : text[i];
-    if (c == ' ' && (clean.empty() || clean.back() == ' ')) continue;
-    clean += c;
-  }
-  while (!clean.empty() && clean.back() == ' ') clean.pop_back();
-  return clean;
+  return cleaned(impl_->module->text(std::string(books()[book].osis), chapter, verse));
 }
 
 void Bible::eachVerse(
-    const std::function<void(int book, int chapter, int verse, const std::string& text)>& f) const {
-  for (int book = 0; book < static_cast<int>(books().size()); ++book) {
-    const std::string osis(books()[book].osis);
-    for (int chapter = 1; chapter <= impl_->chapters[book]; ++chapter) {
-      const int verses = impl_->module->verses(osis, chapter);
-      for (int verse = 1; verse <= verses; ++verse)
-        f(book, chapter, verse, verseText(book, chapter, verse));
+    const std::function<bool(int book, int chapter, int verse, const std::string& text)>& f) const {
+  // The books come in order, so the last one found is almost always the next verse's.
+  int book = -1;
+  std::string osis;
+  impl_->module->eachVerse([&](const char* name, int chapter, int verse, const std::string& text) {
+    if (osis != name) {
+      osis = name;
+      const auto& all = books();
+      const auto it =
+          std::find_if(all.begin(), all.end(), [&](const Book& b) { return b.osis == osis; });
+      book = it != all.end() ? static_cast<int>(it - all.begin()) : -1;
     }
-  }
+    // A book the game's list lacks (an apocryphal one) is not read.
+    return book < 0 || f(book, chapter, verse, cleaned(text));
+  });
 }
 
 std::string Bible::passage(const Reference& ref) const {

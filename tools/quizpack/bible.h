@@ -32,8 +32,8 @@ class Bible {
   std::string passage(const Reference& ref) const;
 
   // Every verse of the module in order, as verseText gives it, with its book (index into
-  // books()), chapter and verse. Reading the whole text takes a few seconds.
-  void eachVerse(const std::function<void(int book, int chapter, int verse,
+  // books()), chapter and verse, while f returns true. Reading the whole text takes seconds.
+  void eachVerse(const std::function<bool(int book, int chapter, int verse,
                                           const std::string& text)>& f) const;
 
  private:

@@ -137,6 +137,7 @@ class Kjv {
       for (std::size_t i = 0; i < words.size() && i < capitals.size(); ++i) {
         if (!capitals[i]) lowered_.insert(words[i]);
       }
+      return true;
     });
     for (const auto& [w, where] : words_) {
       if (!lowered_.contains(w)) names_.insert(w);

@@ -3,6 +3,7 @@
 // (quizpack-kjv.so, the only code that links SWORD). quizpack loads it only for the commands
 // that read the Bible, so the others start without SWORD's forty-odd libraries.
 
+#include <functional>
 #include <string>
 
 namespace quizpack {
@@ -20,6 +21,10 @@ class KjvModule {
   virtual int verses(const std::string& osis, int chapter) const = 0;
   // One verse's text as SWORD strips it of markup.
   virtual std::string text(const std::string& osis, int chapter, int verse) const = 0;
+  // Every verse in the module's order, its text as text() gives it, while f returns true.
+  using Visit =
+      std::function<bool(const char* osis, int chapter, int verse, const std::string& text)>;
+  virtual void eachVerse(const Visit& f) const = 0;
 };
 
 // The library's one entry point: the KJV module from SWORD's search path, or from swordPath when

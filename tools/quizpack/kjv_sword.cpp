@@ -44,6 +44,18 @@ class SwordKjv final : public KjvModule {
     return module_->stripText();
   }
 
+  // Stepping the module's own key spares each verse the parse of a reference that setKey does.
+  void eachVerse(const Visit& f) const override {
+    module_->setPosition(sword::TOP);
+    for (; module_->popError() == 0; module_->increment()) {
+      const auto* key = dynamic_cast<const sword::VerseKey*>(module_->getKey());
+      if (key == nullptr ||
+          !f(key->getOSISBookName(), key->getChapter(), key->getVerse(), module_->stripText())) {
+        return;
+      }
+    }
+  }
+
  private:
   const sword::VersificationMgr::Book* book(const std::string& osis) const {
     for (int i = 0; i < system_->getBookCount(); ++i) {

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <tuple>
 
 #include "bible.h"
 #include "fixture.h"
@@ -140,6 +141,17 @@ TEST_F(CheckTest, LoadsItsKjvReaderWhereSwordHasTheModule) {
   const auto bible = Bible::open();
   ASSERT_NE(bible, nullptr);
   EXPECT_EQ(bible->verseText(0, 1, 1), "In the beginning God created the heaven and the earth.");
+  // The whole text in order, each verse as verseText gives it, until told to stop: past the
+  // 31 verses of Genesis 1 into chapter 2.
+  std::vector<std::tuple<int, int, int, std::string>> read;
+  bible->eachVerse([&](int book, int chapter, int verse, const std::string& text) {
+    read.emplace_back(book, chapter, verse, text);
+    return read.size() < 33;
+  });
+  ASSERT_EQ(read.size(), 33U);
+  EXPECT_EQ(read[0], std::tuple(0, 1, 1, bible->verseText(0, 1, 1)));
+  EXPECT_EQ(read[30], std::tuple(0, 1, 31, bible->verseText(0, 1, 31)));
+  EXPECT_EQ(read[32], std::tuple(0, 2, 2, bible->verseText(0, 2, 2)));
 }
 
 TEST_F(CheckTest, RefusesVersesSwordWouldRollOver) {
