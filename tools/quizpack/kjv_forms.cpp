@@ -121,23 +121,32 @@ std::size_t respelt(const std::string& w, const std::string& kjv) {
   return d <= limit ? d : kNo;
 }
 
+// A word of an answer that the spelling check looks up.
+bool looked(const std::string& w) {
+  return w.size() >= kShortest && letters(w);
+}
+
+// The words of the KJV that the spelling check needs. Its respellings, names and first uses are
+// asked for only a word the KJV lacks, so while every word looked up has been found, the rest of
+// the text is not read: a bank spelt as the KJV spells it costs the first chapters that hold all
+// its words, where the whole text takes seconds.
 class Kjv {
  public:
-  explicit Kjv(const Bible& bible) {
+  Kjv(const Bible& bible, std::set<std::string> wanted) {
     bible.eachVerse([&](int book, int chapter, int verse, const std::string& text) {
-      for (auto& w : wordSequence(text)) {
+      const auto words = wordSequence(text);
+      const auto capitals = capitalWords(text);
+      for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        if (i < capitals.size() && !capitals[i]) lowered_.insert(w);
         if (words_.contains(w)) continue;
         if (letters(w) && w.size() >= kShortest - 1) {
           byStart_[{w[0], w.size()}].push_back(w);
         }
-        words_.emplace(std::move(w), Where{book, chapter, verse});
+        words_.emplace(w, Where{book, chapter, verse});
+        wanted.erase(w);
       }
-      const auto words = wordSequence(text);
-      const auto capitals = capitalWords(text);
-      for (std::size_t i = 0; i < words.size() && i < capitals.size(); ++i) {
-        if (!capitals[i]) lowered_.insert(words[i]);
-      }
-      return true;
+      return !wanted.empty();
     });
     for (const auto& [w, where] : words_) {
       if (!lowered_.contains(w)) names_.insert(w);
@@ -145,7 +154,6 @@ class Kjv {
   }
 
   bool has(const std::string& w) const { return words_.contains(w); }
-  bool name(const std::string& w) const { return names_.contains(w); }
 
   // The KJV's word that this one, which it never writes, spells otherwise; none when the KJV
   // has a form of this word (tentmaker beside tentmakers).
@@ -187,7 +195,8 @@ std::string at(const Where& w) {
 
 class Forms {
  public:
-  Forms(const Bible& bible) : bible_(bible), kjv_(bible) {}
+  Forms(const Bible& bible, const std::vector<Bank>& banks)
+      : bible_(bible), kjv_(bible, lookedUp(banks)) {}
 
   std::vector<Giveaway> find(const std::vector<Bank>& banks) {
     for (const Bank& bank : banks) {
@@ -231,13 +240,28 @@ class Forms {
     }
   }
 
+  static std::set<std::string> lookedUp(const std::vector<Bank>& banks) {
+    std::set<std::string> words;
+    for (const Bank& bank : banks) {
+      for (const Question& q : bank.questions) {
+        if (q.repeatOf != 0) continue;
+        for (const std::string& answer : q.answers) {
+          for (auto& w : wordSequence(answer)) {
+            if (looked(w)) words.insert(std::move(w));
+          }
+        }
+      }
+    }
+    return words;
+  }
+
   // A question's own words are today's English; its answers should be the KJV's. A name is
   // compared with the cited verses only: Raphael is no misspelt Rephael.
   void spelling(const Bank& bank, const Question& q, int answer, const std::string& passage) {
     const std::string& text = q.answers[answer];
     const auto cited = wordSequence(passage);
     for (const auto& w : wordSequence(text)) {
-      if (w.size() < kShortest || !letters(w) || kjv_.has(w)) continue;
+      if (!looked(w) || kjv_.has(w)) continue;
       // A spelling of the cited verses' own word first, then of any word of the KJV but its
       // names: Raphael is not Rephael.
       const std::string* kjv = nullptr;
@@ -267,7 +291,7 @@ class Forms {
 }  // namespace
 
 std::vector<Giveaway> findKjvForms(const std::vector<Bank>& banks, const Bible& bible) {
-  return Forms(bible).find(banks);
+  return Forms(bible, banks).find(banks);
 }
 
 }  // namespace quizpack

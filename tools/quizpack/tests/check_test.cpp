@@ -228,6 +228,19 @@ TEST_F(CheckTest, BibleFindsTheKjvsWordsLost) {
   EXPECT_THAT(r.err, Not(HasSubstr("raphael")));
 }
 
+// The spelling check reads the KJV only until it has found every word it looks up. Stank is
+// first written at Exodus 7:21, stink long before it: a reading that stopped short of the one
+// would take it for a misspelling of the other.
+TEST_F(CheckTest, BibleReadsTheKjvUntilItHasEveryWordOfTheAnswers) {
+  if (!haveKjv()) GTEST_SKIP() << "SWORD's KJV module is not installed";
+  write("t.csv", std::string(kHeader) +
+                     question(1, "What did Moses see?", "An Egyptian", "Exodus 2:11") +
+                     question(1, "What did the river do?", "It stank", "Exodus 7:21"));
+  const Result r = quizpack({"check", "--allow-short", "--bible", "t.csv"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.err, Not(HasSubstr("spells"))) << r.err;
+}
+
 TEST_F(CheckTest, VersesListsEachQuestionWithItsText) {
   write("t.csv", std::string(kHeader) + question(1, "Who found grace?", "Noah", "Genesis 6:8") +
                      "1,Who wept?,Peter,Jesus,Paul,John,b,John 11:35\n");
