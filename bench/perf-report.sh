@@ -120,8 +120,8 @@ tools_rows() {
 tools_note() {
   [ "$(verdict "$(val tools.build_to_copy.ratio)" 3)" = met ] && return
   echo
-  echo "Missed: the copy neither checks a question nor syncs anything to disk; \`build\` must do"
-  echo "both, and the sync alone makes a copy $(ratio "$(val tools.synced_copy.median_ms)" "$(val tools.copy.median_ms)") times as long."
+  echo "Missed: the copy neither checks a question nor writes safely, where \`build\` does both;"
+  echo "where its time goes is below."
 }
 
 cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
@@ -434,9 +434,11 @@ only \`check\` and \`verses\` open; \`quizpack --version\` is the bare start. Wh
 \`build\` costs beyond that is reading and checking the CSV and writing the .dat file safely: a
 new file beside the old one, synced to disk, renamed over it and the folder synced, so that a
 crash or a full disk leaves the old file or the new one, never half of one. The copy synced to
-disk takes $(fmt "$(val tools.synced_copy.median_ms)" 2) ms, $(fmt "$(awk -v a="$(val tools.synced_copy.median_ms)" -v b="$(val tools.copy.median_ms)" 'BEGIN { print a - b }')" 2) ms more than the plain copy: most of that is the sync, which \`build\` pays too
-(beside the synced copy it takes $(fmt "$(val tools.build_to_synced_copy.ratio)" 2) times as long). For the record,
-\`quizpack check --bible --strict cat1.csv\`, which reads the whole KJV, takes
+disk (\`dd conv=fsync\`: the file's own sync, with no new file, rename or folder sync) takes
+$(fmt "$(val tools.synced_copy.median_ms)" 2) ms against the plain copy's $(fmt "$(val tools.copy.median_ms)" 2) ms; beside it \`build\` takes
+$(fmt "$(val tools.build_to_synced_copy.ratio)" 2) times as long. \`export\` reads and checks the same CSV and writes to standard
+output: \`build\` takes $(fmt "$(awk -v a="$(val tools.build.median_ms)" -v b="$(val tools.export.median_ms)" 'BEGIN { if (a == "n/a" || b == "n/a") print "n/a"; else print a - b }')" 2) ms more, its safe write. For the record, \`quizpack check --bible --strict cat1.csv\`, which
+reads the KJV until it has found every word of the file's answers, takes
 $(fmt "$(awk -v a="$(val tools.check_bible.median_ms)" 'BEGIN { if (a == "n/a") print a; else print a / 1000 }')" 2) s.
 
 ## Method
