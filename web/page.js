@@ -284,6 +284,23 @@
     document.dispatchEvent(new CustomEvent('bible-quiz-wait', { detail: wait }));
   }
 
+  // The game's words for its wait and its screen go into the document (the announcement, the
+  // screen's text, the touch buttons) in a task of their own, in the order given, after the
+  // frame: that work takes longer than drawing the frame, which the browser may then show first.
+  const toDescribe = [];
+  let sleepingForKey = false;
+
+  function describeLater(what) {
+    if (!toDescribe.length) setTimeout(describeNow, 0);
+    toDescribe.push(what);
+  }
+
+  function describeNow() {
+    for (const what of toDescribe.splice(0)) what();
+    // A key wait has begun once the page says what it takes.
+    if (sleepingForKey) state.keyWait = true;
+  }
+
   // What the page's other parts (web/touch.js) use: the game's wait, keys pressed as the
   // keyboard would press them, the elements, and whether the game has the keys.
   window.bibleQuizPage = {
@@ -318,7 +335,7 @@
     offerDone() {
       const wait = offering;
       offering = null;
-      waitDescribed(wait);
+      describeLater(() => waitDescribed(wait));
     },
     fixedTime: fixedTimeOfDay(),
     takeKey() {
@@ -334,9 +351,11 @@
     },
     frameShown,
     wait(ms, forKey) {
-      state.keyWait = forKey;
+      sleepingForKey = forKey;
+      state.keyWait = forKey && !toDescribe.length;
       return new Promise((resolve) => {
         wake = () => {
+          sleepingForKey = false;
           state.keyWait = false;
           resolve();
         };
@@ -347,9 +366,10 @@
       });
     },
     beep,
-    screenText: (text) => access.screenText(text),
+    screenText: (text) => describeLater(() => access.screenText(text)),
     highContrast: () => access.highContrast(),
     programEnded(status) {
+      describeNow();
       state.exitStatus = status;
       state.status = 'ended';
       state.keyWait = false;
