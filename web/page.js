@@ -241,9 +241,10 @@
     makeAudio();
     if (!audio) return;
     audioUnlocked = true;
-    audio.resume().then(() => {
+    // Out of the key's own task, which then draws sooner; still within the gesture's time.
+    setTimeout(() => audio.resume().then(() => {
       if (audio.currentTime >= audioFreeAt) audio.suspend().catch(() => {});
-    }, () => {});
+    }, () => {}), 0);
   }
 
   function sleepAudioLater(afterSeconds) {
