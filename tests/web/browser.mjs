@@ -132,9 +132,9 @@ class PipeTransport {
 }
 
 // Chromium with nothing of its own going on: no network of its own, no first-run pages, a
-// profile of its own that is thrown away after. One that ends or does not answer within
-// seconds makes a Skip, with what it said.
-export async function launch({ viewport = { width: 1024, height: 800 } } = {}) {
+// profile of its own that is thrown away after (extraArgs: flags of a measurement's own). One
+// that ends or does not answer within seconds makes a Skip, with what it said.
+export async function launch({ viewport = { width: 1024, height: 800 }, extraArgs = [] } = {}) {
   const profile = tempDir('bq-chromium-');
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
@@ -144,7 +144,7 @@ export async function launch({ viewport = { width: 1024, height: 800 } } = {}) {
   args.push('--disable-dev-shm-usage');
   // Chromium's sandbox cannot start as root.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  args.push('about:blank');
+  args.push(...extraArgs, 'about:blank');
   const child = spawn(chromiumPath(), args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
   children.add(child);
   let said = '';

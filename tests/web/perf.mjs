@@ -3,6 +3,7 @@
 //
 // Usage: node perf.mjs --site DIR [--doc docs/performance.md]   (without --doc: to stdout)
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
 import zlib from 'node:zlib';
@@ -54,7 +55,15 @@ function servedTree() {
 // worker's cache, the floor from the browser's). Game and floor take turns, so both meet the same
 // load.
 async function loadTimes(browser, url, floorUrl, n) {
-  const t = { game: { first: [], again: [] }, floor: { first: [], again: [] } };
+  const t = { game: { first: [], again: [], steps: [] }, floor: { first: [], again: [], steps: [] } };
+  // Where a first visit's time went: the HTML arrived, the page's own scripts ran (the
+  // document parsed), every file asked for before the first frame arrived, and how many.
+  const steps = (s) => {
+    const nav = performance.getEntriesByType('navigation')[0];
+    const before = performance.getEntriesByType('resource').filter((e) => e.startTime < window[s].firstFrameAt);
+    return { html: nav.responseEnd, parsed: nav.domContentLoadedEventStart,
+      files: Math.max(0, ...before.map((e) => e.responseEnd)), requests: before.length + 1 };
+  };
   const visit = async (into, address, state, settle) => {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
@@ -62,6 +71,7 @@ async function loadTimes(browser, url, floorUrl, n) {
       await page.goto(address);
       await page.waitForFunction((s) => window[s]?.firstFrameAt != null, { polling: 5 }, state);
       list.push(await page.evaluate((s) => window[s].firstFrameAt, state));
+      if (list === into.first) into.steps.push(await page.evaluate(steps, state));
       await page.evaluate(settle);
     }
     await context.close();
@@ -71,10 +81,31 @@ async function loadTimes(browser, url, floorUrl, n) {
     await visit(t.floor, floorUrl, 'canvasFloor', () => {});
   }
   const m = (xs) => ({ median: median(xs), min: Math.min(...xs), max: Math.max(...xs) });
+  const stepsOf = (list) => Object.fromEntries(Object.keys(list[0]).map((k) => [k, median(list.map((x) => x[k]))]));
   return {
-    game: { first: m(t.game.first), again: m(t.game.again) },
-    floor: { first: m(t.floor.first), again: m(t.floor.again) },
+    game: { first: m(t.game.first), again: m(t.game.again), steps: stepsOf(t.game.steps) },
+    floor: { first: m(t.floor.first), again: m(t.floor.again), steps: stepsOf(t.floor.steps) },
   };
+}
+
+// The game's first key (title to registration), a few seconds after its title came, as a
+// player's would, on n visits again (the site from the service worker's cache).
+async function firstKeys(browser, url, n) {
+  const times = [];
+  for (let i = 0; i < n; i++) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    for (const visit of ['first', 'again']) {
+      await page.goto(`${url}?time=${TIME}`);
+      await page.waitForFunction(() => window.bibleQuiz?.firstFrameAt != null, { polling: 5 });
+      if (visit === 'first') await page.evaluate(async () => { await navigator.serviceWorker.ready; });
+    }
+    await new Promise((r) => setTimeout(r, 2000));
+    await untilKeyWait(page);
+    times.push((await keyToCanvas(page, 'Space', 'bibleQuiz')).canvas);
+    await context.close();
+  }
+  return { median: median(times), min: Math.min(...times), max: Math.max(...times) };
 }
 
 // CPU time of Chromium's processes by kind, in seconds, from the browser itself.
@@ -131,17 +162,27 @@ function keyFigures(times) {
   };
 }
 
-// The floor's figures: 30 keys, each a new whole picture, and its CPU asleep between keys.
-async function measureFloor(browser, cdp, floorUrl, size) {
+// The floor, in a context of its own (the game's service worker does not serve it), at the size
+// of the game's screen. Its keys take turns with the game's, so that both meet the same load.
+async function openFloor(browser, floorUrl, size) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.goto(`${floorUrl}?width=${size.width}&height=${size.height}`);
   await page.waitForFunction(() => window.canvasFloor?.firstFrameAt != null, { polling: 5 });
   const times = [];
-  for (let i = 0; i < 30; i++) times.push(await keyToCanvas(page, 'Space', 'canvasFloor'));
-  const cpu = await cpuOver(cdp, page, CPU_SECONDS);
-  await context.close();
-  return { keys: keyFigures(times), cpu };
+  return {
+    times,
+    async key() {
+      await page.bringToFront();
+      times.push(await keyToCanvas(page, 'Space', 'canvasFloor'));
+    },
+    // Its CPU asleep between keys, once the game's page is closed.
+    async idle(cdp) {
+      const cpu = await cpuOver(cdp, page, CPU_SECONDS);
+      await context.close();
+      return cpu;
+    },
+  };
 }
 
 // A gameboard game, as the window's benchmark plays it (bench/window_bench.cpp): every key with
@@ -168,35 +209,42 @@ const WHOLE_SCREEN = new Set(['title to registration', 'game choice to board', '
   'feedback to journey board', 'journey board to board', 'board new round (F2)',
   'quit prompt (y) to results']);
 
-async function measureGame(browser, cdp, url) {
+async function measureGame(browser, cdp, url, floorUrl) {
   const { page } = await openGame(browser, url, { time: TIME });
   const size = await page.evaluate(() => {
-    const r = document.getElementById('screen').getBoundingClientRect();
-    return { width: r.width, height: r.height };
+    const c = document.getElementById('screen');
+    const r = c.getBoundingClientRect();
+    return { width: r.width, height: r.height, canvas: `${c.width}x${c.height}` };
   });
+  const floor = await openFloor(browser, floorUrl, size);
+  const gameKey = async (key) => {
+    await page.bringToFront();
+    await untilKeyWait(page);
+    const t = await keyToCanvas(page, key, 'bibleQuiz');
+    await floor.key();
+    return t;
+  };
   const cpu = {};
   // After loading, the browser compiles the game's code again for speed, in the background,
   // and the service worker stores the site: the title is measured once that is done.
+  await page.bringToFront();
   cpu.title = await cpuOver(cdp, page, CPU_SECONDS, 8000);
   const keys = [];
   let moves = null;
   for (const step of gameboardGame()) {
-    await untilKeyWait(page);
-    keys.push({ ...step, ...(await keyToCanvas(page, step.key, 'bibleQuiz')) });
+    keys.push({ ...step, ...(await gameKey(step.key)) });
     if (!step.cpuAt) continue;
     await untilKeyWait(page);
     cpu[step.cpuAt] = await cpuOver(cdp, page, CPU_SECONDS);
     if (step.cpuAt !== 'board') continue;
     // Thirty moves of the double box there and back, the figure the page was first judged by.
     const times = [];
-    for (let i = 0; i < 30; i++) {
-      await untilKeyWait(page);
-      times.push(await keyToCanvas(page, i % 2 ? 'Left' : 'Right', 'bibleQuiz'));
-    }
+    for (let i = 0; i < 30; i++) times.push(await gameKey(i % 2 ? 'Left' : 'Right'));
     moves = keyFigures(times);
   }
   await page.close();
-  return { size, cpu, keys, moves };
+  const floorCpu = await floor.idle(cdp);
+  return { game: { size, cpu, keys, moves }, floor: { keys: keyFigures(floor.times), cpu: floorCpu } };
 }
 
 async function measure() {
@@ -209,9 +257,14 @@ async function measure() {
     const load = await loadTimes(chromium.browser, server.url, floorUrl, 10);
     const cdp = await chromium.browser.target().createCDPSession();
     const version = await chromium.browser.version();
-    const game = await measureGame(chromium.browser, cdp, server.url);
-    const floor = await measureFloor(chromium.browser, cdp, floorUrl, game.size);
-    return { size, load, game, floor, version };
+    const { game, floor } = await measureGame(chromium.browser, cdp, server.url, floorUrl);
+    const firstKey = await firstKeys(chromium.browser, server.url, 10);
+    // The same with WebAssembly compiled whole before it runs, where V8 compiles each function
+    // at its first call: what of the first key is that compiling.
+    const eager = await launch({ extraArgs: ['--js-flags=--no-wasm-lazy-compilation'] });
+    const eagerFirstKey = await firstKeys(eager.browser, server.url, 10);
+    await eager.close();
+    return { size, load, game, floor, firstKey, eagerFirstKey, version };
   } finally {
     await chromium.close();
     await server.stop();
@@ -233,7 +286,7 @@ function section(f) {
   const all = game.keys.map((k) => k.canvas);
   const whole = game.keys.filter((k) => WHOLE_SCREEN.has(k.label)).map((k) => k.canvas);
   const everyKey = median(all);
-  const first = game.keys[0].canvas;
+  const first = f.firstKey.median;
   const moves = game.moves;
   const fk = floor.keys;
   const waits = [
@@ -253,7 +306,7 @@ function section(f) {
     [`key to changed canvas, the keys that change the whole screen (median of ${whole.length}; slowest)`,
       `${ms(median(whole))}; ${ms(Math.max(...whole))}`, `${ms(fk.canvas)}; ${ms(fk.canvasMax)}`,
       ratio(median(whole), fk.canvas), `within 1.5x: ${met(median(whole), 1.5 * fk.canvas)}`],
-    ['the first key (title to registration), against the median of every key', ms(first),
+    [`the first key (title to registration), median of 10 visits (${f.firstKey.min.toFixed(1)}-${f.firstKey.max.toFixed(1)}), against the median of every key`, ms(first),
       ms(everyKey), ratio(first, everyKey), `within 2x: ${met(first, 2 * everyKey)}`],
     ['load to the first frame, first visit (median of 10, with the range)', span(load.game.first),
       span(load.floor.first), ratio(load.game.first.median, load.floor.first.median),
@@ -265,6 +318,36 @@ function section(f) {
       pct(Math.max(...quiet)), pct(floor.cpu.renderer), '',
       `under 1 %: ${met(Math.max(...quiet), 1)}`],
   ];
+  const missed = [];
+  if (moves.canvas > 1.5 * fk.canvas || everyKey > 1.5 * fk.canvas || median(whole) > 1.5 * fk.canvas) {
+    missed.push(`Missed, key to changed canvas: the floor answers a key by filling 640x350 pixels and
+putting them, which the browser enlarges only when it composites the page. A key of the game first
+runs the game's own code in WebAssembly (the key taken through the emulated keyboard, the screen's
+drawing into the emulated PC), renders the rows it changed and enlarges them by whole pixels into
+the ${game.size.canvas} canvas, which keeps the pixels sharp at any size; the keys that change the
+whole screen do all of that for all 350 rows. Everything after the drawing (the screen's text for
+screen readers, the announcement, the touch buttons) waits for a task of its own.`);
+  }
+  if (first > 2 * everyKey) {
+    missed.push(`Missed, the first key: it is the first to run the code of registration, and V8
+compiles each function of the game's WebAssembly at its first call. With that code compiled
+before it runs (\`--js-flags=--no-wasm-lazy-compilation\`, which no page can ask for), the same
+key took ${ms(f.eagerFirstKey.median)} (${f.eagerFirstKey.min.toFixed(1)}-${f.eagerFirstKey.max.toFixed(1)}, 10 visits), ${ratio(f.eagerFirstKey.median, everyKey)}x the
+median key. It also changes the whole screen, whose keys take ${ms(median(whole))} (median).`);
+  }
+  const ls = load.game.steps;
+  const lf = load.floor.steps;
+  if (load.game.first.median > 2 * load.floor.first.median || load.game.again.median > 2 * load.floor.again.median) {
+    missed.push(`Missed, the first frame: the floor is ${lf.requests} requests in two round trips
+(its HTML at ${ms(lf.html)}, its script run by ${ms(lf.parsed)}). The game's first frame needs
+${ls.requests}: its HTML (at ${ms(ls.html)}), then its styles and scripts, its WebAssembly and
+the title's files, asked for together by the page's first script (all of them there at
+${ms(ls.files)}, the page's scripts run by ${ms(ls.parsed)}: between the two the browser lays out
+the page's text for the first time, its fonts with it, and runs the scripts), then the
+WebAssembly instantiated, the game started and the title drawn (medians of the first visits). The server is Python's, one
+thread a request, on a machine whose load was ${os.loadavg().map((x) => x.toFixed(1)).join(', ')}
+at the end; the browser opens at most six connections to it.`);
+  }
   return `## The web page
 
 Measured by \`make perf-web\` (\`tests/web/perf.mjs\`) in ${f.version.replace('HeadlessChrome', 'Chromium')},
@@ -281,6 +364,11 @@ it the game's WebAssembly ${kb(f.size.wasm)}); target under 1.5 MB: ${met(f.size
 | figure | game | floor | ratio | target |
 |---|---|---|---|---|
 ${rows.map((r) => `| ${r.join(' | ')} |`).join('\n')}
+
+The floor's keys take turns with the game's (one after each, ${fk.n} in all), so that both meet
+the same load.
+
+${missed.join('\n\n')}
 
 The game's keys by kind:
 
