@@ -1,6 +1,7 @@
 #include "platform/display.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/font.h"
@@ -22,6 +23,43 @@ constexpr std::array<std::uint64_t, 256> makeSpread() {
   return t;
 }
 constexpr auto kSpread = makeSpread();
+
+// Eight pixels of two colours as four pairs: pair k of a glyph byte's entry keeps the bits of
+// pixels 2k and 2k + 1 that show the foreground, so a line of a cell is bg ^ (mask & (fg ^ bg)).
+constexpr std::array<std::array<std::uint64_t, 4>, 256> makeLitPairs() {
+  std::array<std::array<std::uint64_t, 4>, 256> t{};
+  for (int b = 0; b < 256; ++b) {
+    for (int i = 0; i < 8; ++i) {
+      if (!(b & (0x80 >> i))) continue;
+      // Pixel i's four bytes, at the place memory order puts them in its pair.
+      const int shift =
+          std::endian::native == std::endian::little ? 32 * (i % 2) : 32 * (1 - i % 2);
+      t[b][i / 2] |= std::uint64_t{0xFFFFFFFFU} << shift;
+    }
+  }
+  return t;
+}
+constexpr auto kLitPairs = makeLitPairs();
+
+// Two pixels' colours as they lie side by side in memory.
+std::uint64_t pairOf(Rgba left, Rgba right) {
+  const std::array<Rgba, 2> both = {left, right};
+  std::uint64_t v = 0;
+  std::memcpy(&v, both.data(), sizeof v);
+  return v;
+}
+
+// Every pair of attributes' colours, by first attribute + 16 x second: a plane byte's eight
+// pixels go out as four lookups.
+std::array<std::uint64_t, 256> colourPairs(const std::array<Rgba, 16>& colours) {
+  std::array<std::uint64_t, 256> pairs{};
+  for (int i = 0; i < 256; ++i) pairs[i] = pairOf(colours[i & 15], colours[i >> 4]);
+  return pairs;
+}
+
+void storePair(Rgba* dst, std::uint64_t pair) {
+  std::memcpy(dst, &pair, sizeof pair);
+}
 
 Rgba packRgba(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   const std::array<std::uint8_t, 4> bytes = {r, g, b, 0xFF};
@@ -253,11 +291,14 @@ void Display::renderText(std::span<Rgba, kScreenWidth * kScreenHeight> out, bool
       const Rgba fg = (c.attr & 0x80) && !blinkOn ? bg : texts[c.attr & 0x0F];
       const bool cursorHere =
           cursorShown_ && blinkOn && row + 1 == cursorRow_ && col + 1 == cursorCol_;
+      const std::uint64_t bg2 = pairOf(bg, bg);
+      const std::uint64_t flip = bg2 ^ pairOf(fg, fg);
       Rgba* dst = out.data() + (top + firstLine) * kScreenWidth + col * kCellWidth;
       for (int r = firstLine; r < endLine; ++r, dst += kScreenWidth) {
         // The PC's cursor is an underline on the cell's last two scan lines but one.
         const std::uint8_t bits = cursorHere && (r == 11 || r == 12) ? 0xFF : font[c.ch][r];
-        for (int i = 0; i < 8; ++i) dst[i] = bits & (0x80 >> i) ? fg : bg;
+        const auto& lit = kLitPairs[bits];
+        for (int k = 0; k < 4; ++k) storePair(dst + 2 * k, bg2 ^ (lit[k] & flip));
       }
     }
   }
@@ -268,6 +309,7 @@ void Display::renderGraphics(std::span<Rgba, kScreenWidth * kScreenHeight> out, 
   std::array<Rgba, 16> colours{};
   for (int i = 0; i < 16; ++i) colours[i] = egaColour(palette_[i]);
   const std::array<Rgba, 16> texts = textColours();
+  const std::array<std::uint64_t, 256> pairs = colourPairs(colours);
   Rgba* dst = out.data() + firstY * kScreenWidth;
   for (int at = firstY * kPlaneBytesPerRow; at < endY * kPlaneBytesPerRow; ++at, dst += 8) {
     const std::uint64_t attrs = kSpread[planes_[0][at]] | (kSpread[planes_[1][at]] << 1) |
@@ -277,7 +319,14 @@ void Display::renderGraphics(std::span<Rgba, kScreenWidth * kScreenHeight> out, 
     if (highContrast_) {
       const Cell c =
           text_[(at / kPlaneBytesPerRow / kCellHeight) * kColumns + at % kPlaneBytesPerRow];
-      if (c.ch != ' ' && c.ch != 0) glyphAttr = c.attr & 0x0F;
+      if (c.ch != ' ' && c.ch != 0 && texts[c.attr & 0x0F] != colours[c.attr & 0x0F])
+        glyphAttr = c.attr & 0x0F;
+    }
+    if (glyphAttr < 0) {
+      // Byte 2k of this holds pixel 2k's attribute and, above it, pixel 2k + 1's.
+      const std::uint64_t twos = attrs | (attrs >> 4);
+      for (int k = 0; k < 4; ++k) storePair(dst + 2 * k, pairs[(twos >> (16 * k)) & 0xFF]);
+      continue;
     }
     for (int i = 0; i < 8; ++i) {
       const auto attr = static_cast<int>((attrs >> (8 * i)) & 0x0F);

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <bitset>
+#include <random>
 #include <vector>
+
+#include "platform/font.h"
 
 namespace bq {
 namespace {
@@ -117,6 +120,57 @@ TEST(Display, BlinkingRowsAreThoseOfVisibleBlinkingCellsAndTheCursor) {
   d.reset(ScreenMode::graphics, 0);  // no cursor and no blinking in the graphics mode
   d.showCursor(7, 1);
   EXPECT_TRUE(d.blinkingRows().none());
+}
+
+// What the monitor shows at one pixel, worked out from the cells, planes and palette alone.
+Rgba slowPixel(const Display& d, int x, int y, bool blinkOn) {
+  const Cell c = d.cell(y / kCellHeight + 1, x / kCellWidth + 1);
+  auto textColour = [&d](int attr) {
+    const int colour = d.paletteEntry(attr);
+    return d.highContrast() ? highContrastColour(colour) : egaColour(colour);
+  };
+  if (d.mode() == ScreenMode::graphics) {
+    const int attr = d.pixel(x, y);
+    const bool glyph = d.highContrast() && c.ch != ' ' && c.ch != 0 && (c.attr & 0x0F) == attr;
+    return glyph ? textColour(attr) : egaColour(d.paletteEntry(attr));
+  }
+  const Rgba bg = egaColour(d.paletteEntry((c.attr >> 4) & 0x07));
+  const Rgba fg = (c.attr & 0x80) && !blinkOn ? bg : textColour(c.attr & 0x0F);
+  return cp437Font()[c.ch][y % kCellHeight] & (0x80 >> (x % kCellWidth)) ? fg : bg;
+}
+
+TEST(Display, RendersEveryPixelAsTheCellsPlanesAndPaletteSay) {
+  std::mt19937 random(5);
+  auto byte = [&random] { return static_cast<std::uint8_t>(random()); };
+  for (const ScreenMode mode : {ScreenMode::text, ScreenMode::graphics}) {
+    for (const bool highContrast : {false, true}) {
+      Display d;
+      d.reset(mode, 0x07);
+      d.setHighContrast(highContrast);
+      for (int attr = 0; attr < 16; ++attr) d.setPaletteEntry(attr, byte() & 63);
+      for (int r = 1; r <= kRows; ++r) {
+        for (int c = 1; c <= kColumns; ++c) d.setCell(r, c, Cell{byte(), byte()});
+      }
+      // Pictures over some of the glyphs, through every plane mask.
+      for (int i = 0; i < 4000; ++i) {
+        d.setPlaneMask(byte());
+        d.writePlaneByte(static_cast<int>(random() % kPlaneSize), byte());
+      }
+      std::vector<Rgba> frame(kScreenWidth * kScreenHeight);
+      for (const bool blinkOn : {true, false}) {
+        d.render(std::span<Rgba, kScreenWidth * kScreenHeight>(frame.data(), frame.size()),
+                 blinkOn);
+        for (int y = 0; y < kScreenHeight; ++y) {
+          for (int x = 0; x < kScreenWidth; ++x) {
+            ASSERT_EQ(frame[static_cast<std::size_t>(y) * kScreenWidth + x],
+                      slowPixel(d, x, y, blinkOn))
+                << x << "," << y << (mode == ScreenMode::text ? " text" : " graphics")
+                << (highContrast ? ", high contrast" : "") << (blinkOn ? "" : ", blink off");
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(Display, RenderingSomeRowsDrawsWhatTheWholeFrameHasThere) {
