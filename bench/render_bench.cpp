@@ -72,8 +72,8 @@ void windowSizes(benchmark::internal::Benchmark* b) {
   b->Args({2560, 1600})->Args({1920, 1080});
 }
 
-// A changed full frame as the window draws it: the screen rendered, the bars cleared and the
-// picture scaled into a buffer the window's size and layout.
+// A changed full frame as the window draws it: the screen rendered in the window's layout, the
+// bars cleared and the picture scaled into a buffer the window's size.
 void windowFrame(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
@@ -86,9 +86,9 @@ void windowFrame(benchmark::State& state) {
   const int areaW = areaH * 4 / 3;
   const int left = (width - areaW) / 2;
   const int top = (height - areaH) / 2;
-  FrameScaler scaler(areaW, areaH, PixelLayout{});
+  FrameScaler scaler(areaW, areaH);
   for (auto _ : state) {
-    b.pc.display.render(view(screen), true);
+    b.pc.display.render(view(screen), true, PixelLayout{});
     // The bars, as the window clears them on a full redraw.
     std::fill(window.begin(), window.begin() + top * width, 0);
     std::fill(window.end() - (height - top - areaH) * width, window.end(), 0);

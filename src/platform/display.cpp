@@ -196,11 +196,23 @@ void Display::setHighContrast(bool on) {
   changed();
 }
 
-std::array<Rgba, 16> Display::textColours() const {
+std::uint32_t inLayout(Rgba colour, const PixelLayout& layout) {
+  std::array<std::uint8_t, 4> b{};
+  std::memcpy(b.data(), &colour, sizeof colour);
+  return (std::uint32_t{b[0]} << layout.redShift) | (std::uint32_t{b[1]} << layout.greenShift) |
+         (std::uint32_t{b[2]} << layout.blueShift) | layout.opaque;
+}
+
+std::array<Rgba, 16> Display::paletteColours(const PixelLayout& layout) const {
   std::array<Rgba, 16> colours{};
-  for (int i = 0; i < 16; ++i) {
-    colours[i] = highContrast_ ? highContrastColour(palette_[i]) : egaColour(palette_[i]);
-  }
+  for (int i = 0; i < 16; ++i) colours[i] = inLayout(egaColour(palette_[i]), layout);
+  return colours;
+}
+
+std::array<Rgba, 16> Display::textColours(const PixelLayout& layout) const {
+  if (!highContrast_) return paletteColours(layout);
+  std::array<Rgba, 16> colours{};
+  for (int i = 0; i < 16; ++i) colours[i] = inLayout(highContrastColour(palette_[i]), layout);
   return colours;
 }
 
@@ -260,26 +272,26 @@ bool Display::hasBlinkingContent() const {
                      [this](Cell c) { return blinkShows(c, palette_); });
 }
 
-void Display::render(std::span<Rgba, kScreenWidth * kScreenHeight> out, bool blinkOn) const {
-  renderRows(out, blinkOn, 0, kScreenHeight);
+void Display::render(std::span<Rgba, kScreenWidth * kScreenHeight> out, bool blinkOn,
+                     const PixelLayout& layout) const {
+  renderRows(out, blinkOn, 0, kScreenHeight, layout);
 }
 
 void Display::renderRows(std::span<Rgba, kScreenWidth * kScreenHeight> out, bool blinkOn,
-                         int firstY, int endY) const {
+                         int firstY, int endY, const PixelLayout& layout) const {
   firstY = std::clamp(firstY, 0, kScreenHeight);
   endY = std::clamp(endY, firstY, kScreenHeight);
   if (mode_ == ScreenMode::text) {
-    renderText(out, blinkOn, firstY, endY);
+    renderText(out, blinkOn, firstY, endY, layout);
   } else {
-    renderGraphics(out, firstY, endY);
+    renderGraphics(out, firstY, endY, layout);
   }
 }
 
 void Display::renderText(std::span<Rgba, kScreenWidth * kScreenHeight> out, bool blinkOn,
-                         int firstY, int endY) const {
-  std::array<Rgba, 16> colours{};
-  for (int i = 0; i < 16; ++i) colours[i] = egaColour(palette_[i]);
-  const std::array<Rgba, 16> texts = textColours();
+                         int firstY, int endY, const PixelLayout& layout) const {
+  const std::array<Rgba, 16> colours = paletteColours(layout);
+  const std::array<Rgba, 16> texts = textColours(layout);
   const auto& font = cp437Font();
   for (int row = firstY / kCellHeight; row * kCellHeight < endY; ++row) {
     const int top = row * kCellHeight;
@@ -305,10 +317,9 @@ void Display::renderText(std::span<Rgba, kScreenWidth * kScreenHeight> out, bool
 }
 
 void Display::renderGraphics(std::span<Rgba, kScreenWidth * kScreenHeight> out, int firstY,
-                             int endY) const {
-  std::array<Rgba, 16> colours{};
-  for (int i = 0; i < 16; ++i) colours[i] = egaColour(palette_[i]);
-  const std::array<Rgba, 16> texts = textColours();
+                             int endY, const PixelLayout& layout) const {
+  const std::array<Rgba, 16> colours = paletteColours(layout);
+  const std::array<Rgba, 16> texts = textColours(layout);
   const std::array<std::uint64_t, 256> pairs = colourPairs(colours);
   Rgba* dst = out.data() + firstY * kScreenWidth;
   for (int at = firstY * kPlaneBytesPerRow; at < endY * kPlaneBytesPerRow; ++at, dst += 8) {

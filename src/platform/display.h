@@ -4,6 +4,7 @@
 // graphics services decide what to write.
 
 #include <array>
+#include <bit>
 #include <bitset>
 #include <cstdint>
 #include <span>
@@ -29,6 +30,22 @@ struct Cell {
 
 // 0xRRGGBBAA-free packing: one pixel as bytes R, G, B, A in memory order.
 using Rgba = std::uint32_t;
+
+// A host's 32-bit pixels: where each 8-bit channel sits, and the bits always set (alpha).
+struct PixelLayout {
+  int redShift = 16;
+  int greenShift = 8;
+  int blueShift = 0;
+  std::uint32_t opaque = 0;
+};
+
+// Rgba's own layout, on this processor.
+inline constexpr PixelLayout kRgbaLayout = std::endian::native == std::endian::little
+                                               ? PixelLayout{0, 8, 16, 0xFF000000U}
+                                               : PixelLayout{24, 16, 8, 0xFFU};
+
+// A colour as a pixel of that layout.
+std::uint32_t inLayout(Rgba colour, const PixelLayout& layout);
 
 // The colour an EGA palette entry (0-63) shows: bits 0-2 add blue, green, red at two thirds,
 // bits 3-5 at one third.
@@ -82,13 +99,15 @@ class Display {
   // True when something on the text screen blinks, so the picture changes with the blink phase.
   bool hasBlinkingContent() const;
 
-  // Renders what the monitor shows into 640x350 pixels. blinkOn is the phase of blinking
-  // text and of the cursor.
-  void render(std::span<Rgba, kScreenWidth * kScreenHeight> out, bool blinkOn) const;
+  // Renders what the monitor shows into 640x350 pixels, in the layout asked for (a window's
+  // own, so that its host converts nothing). blinkOn is the phase of blinking text and of the
+  // cursor.
+  void render(std::span<Rgba, kScreenWidth * kScreenHeight> out, bool blinkOn,
+              const PixelLayout& layout = kRgbaLayout) const;
 
   // Only the pixel rows [firstY, endY) of render's picture.
   void renderRows(std::span<Rgba, kScreenWidth * kScreenHeight> out, bool blinkOn, int firstY,
-                  int endY) const;
+                  int endY, const PixelLayout& layout = kRgbaLayout) const;
 
   // Bumped on every change, so a host redraws only when something changed.
   std::uint64_t generation() const { return generation_; }
@@ -105,10 +124,12 @@ class Display {
   void changed(int firstY = 0, int endY = kScreenHeight);
   void changedTextRow(int row) { changed((row - 1) * kCellHeight, row * kCellHeight); }
   void renderText(std::span<Rgba, kScreenWidth * kScreenHeight> out, bool blinkOn, int firstY,
-                  int endY) const;
-  void renderGraphics(std::span<Rgba, kScreenWidth * kScreenHeight> out, int firstY,
-                      int endY) const;
-  std::array<Rgba, 16> textColours() const;
+                  int endY, const PixelLayout& layout) const;
+  void renderGraphics(std::span<Rgba, kScreenWidth * kScreenHeight> out, int firstY, int endY,
+                      const PixelLayout& layout) const;
+  // The palette's colours, and the text's (in high contrast, lighter), in a layout.
+  std::array<Rgba, 16> paletteColours(const PixelLayout& layout) const;
+  std::array<Rgba, 16> textColours(const PixelLayout& layout) const;
 
   ScreenMode mode_ = ScreenMode::text;
   std::array<Cell, kColumns * kRows> text_{};

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bitset>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -171,6 +173,34 @@ TEST(Display, RendersEveryPixelAsTheCellsPlanesAndPaletteSay) {
       }
     }
   }
+}
+
+// A window's host has the screen rendered in its window's own layout, the layouts windows have
+// and one they rarely do: the same colours, each channel where the layout puts it.
+TEST(Display, RendersInTheLayoutAskedFor) {
+  for (const ScreenMode mode : {ScreenMode::text, ScreenMode::graphics}) {
+    Display d;
+    d.reset(mode, 0x1E);
+    d.setHighContrast(true);
+    for (int c = 1; c <= kColumns; ++c) d.setCell(3, c, Cell{static_cast<std::uint8_t>(c), 0x71});
+    d.setPixel(100, 130, 12);
+    std::vector<Rgba> rgba(kScreenWidth * kScreenHeight), laid(rgba.size());
+    d.render(std::span<Rgba, kScreenWidth * kScreenHeight>(rgba.data(), rgba.size()), true);
+    for (const PixelLayout layout : {PixelLayout{16, 8, 0, 0xFF000000U}, PixelLayout{0, 8, 16, 0},
+                                     PixelLayout{24, 16, 8, 0xFFU}}) {
+      d.render(std::span<Rgba, kScreenWidth * kScreenHeight>(laid.data(), laid.size()), true,
+               layout);
+      for (std::size_t i = 0; i < rgba.size(); ++i)
+        ASSERT_EQ(laid[i], inLayout(rgba[i], layout))
+            << "pixel " << i << ", red at " << layout.redShift;
+    }
+  }
+  const std::array<std::uint8_t, 4> bytes = {0x12, 0x34, 0x56, 0xFF};
+  Rgba rgba = 0;
+  std::memcpy(&rgba, bytes.data(), sizeof rgba);
+  EXPECT_EQ(inLayout(rgba, PixelLayout{16, 8, 0, 0xFF000000U}), 0xFF123456U);
+  EXPECT_EQ(inLayout(rgba, PixelLayout{24, 16, 8, 0xFFU}), 0x123456FFU);
+  EXPECT_EQ(inLayout(rgba, kRgbaLayout), rgba);
 }
 
 TEST(Display, RenderingSomeRowsDrawsWhatTheWholeFrameHasThere) {

@@ -1,7 +1,6 @@
 #include "hosts/sdl/frame_scaler.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -40,44 +39,6 @@ void blendColumnsPlain(const std::uint32_t* row, std::span<const Tap> taps, std:
                        std::size_t from = 0) {
   for (std::size_t x = from; x < taps.size(); ++x) {
     out[x] = blendPixels(row[taps[x].first], row[taps[x].second], taps[x].weight);
-  }
-}
-
-// R, G, B, A in memory is 0xAABBGGRR on a little-endian processor; the two layouts windows
-// mostly have are this order or red and blue swapped.
-enum class Order { same, swapRedBlue, other };
-
-Order orderOf(const PixelLayout& layout) {
-  if constexpr (std::endian::native == std::endian::little) {
-    if (layout.redShift == 0 && layout.greenShift == 8 && layout.blueShift == 16)
-      return Order::same;
-    if (layout.redShift == 16 && layout.greenShift == 8 && layout.blueShift == 0) {
-      return Order::swapRedBlue;
-    }
-  }
-  return Order::other;
-}
-
-void toLayoutPlain(const Rgba* in, std::uint32_t* out, std::size_t count, const PixelLayout& layout,
-                   std::size_t from = 0) {
-  switch (orderOf(layout)) {
-    case Order::same:
-      for (std::size_t i = from; i < count; ++i) out[i] = (in[i] & 0x00FFFFFFU) | layout.opaque;
-      return;
-    case Order::swapRedBlue:
-      for (std::size_t i = from; i < count; ++i) {
-        const std::uint32_t v = in[i];
-        out[i] = ((v & 0xFFU) << 16) | (v & 0xFF00U) | ((v >> 16) & 0xFFU) | layout.opaque;
-      }
-      return;
-    case Order::other:
-      break;
-  }
-  for (std::size_t i = from; i < count; ++i) {
-    std::array<std::uint8_t, 4> b{};
-    std::memcpy(b.data(), &in[i], sizeof in[i]);
-    out[i] = (std::uint32_t{b[0]} << layout.redShift) | (std::uint32_t{b[1]} << layout.greenShift) |
-             (std::uint32_t{b[2]} << layout.blueShift) | layout.opaque;
   }
 }
 
@@ -138,29 +99,6 @@ void blendColumnsSse2(const std::uint32_t* row, std::span<const Tap> taps, std::
   blendColumnsPlain(row, taps, out, x);
 }
 
-void toLayoutSse2(const Rgba* in, std::uint32_t* out, std::size_t count,
-                  const PixelLayout& layout) {
-  const Order order = orderOf(layout);
-  const __m128i opaque = _mm_set1_epi32(static_cast<int>(layout.opaque));
-  const __m128i low = _mm_set1_epi32(0xFF);
-  const __m128i green = _mm_set1_epi32(0xFF00);
-  const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
-  std::size_t i = 0;
-  if (order == Order::same) {
-    for (; i + 4 <= count; i += 4) {
-      store(out + i, _mm_or_si128(_mm_and_si128(load(in + i), colour), opaque));
-    }
-  } else if (order == Order::swapRedBlue) {
-    for (; i + 4 <= count; i += 4) {
-      const __m128i v = load(in + i);
-      const __m128i red = _mm_slli_epi32(_mm_and_si128(v, low), 16);
-      const __m128i blue = _mm_and_si128(_mm_srli_epi32(v, 16), low);
-      store(out + i,
-            _mm_or_si128(_mm_or_si128(red, blue), _mm_or_si128(_mm_and_si128(v, green), opaque)));
-    }
-  }
-  toLayoutPlain(in, out, count, layout, i);
-}
 #endif
 
 }  // namespace
@@ -181,15 +119,6 @@ void blendColumns(const std::uint32_t* row, std::span<const Tap> taps, std::uint
 #endif
   (void)path;
   blendColumnsPlain(row, taps, out);
-}
-
-void toLayout(const Rgba* in, std::uint32_t* out, std::size_t count, const PixelLayout& layout,
-              RowPath path) {
-#ifdef __SSE2__
-  if (path == RowPath::fastest) return toLayoutSse2(in, out, count, layout);
-#endif
-  (void)path;
-  toLayoutPlain(in, out, count, layout);
 }
 
 namespace {
@@ -223,29 +152,25 @@ void repeatColumns(const std::uint32_t* row, std::uint32_t* out, std::size_t cou
 
 }  // namespace
 
-FrameScaler::FrameScaler(int width, int height, PixelLayout layout)
-    : layout_(layout),
-      columns_(axisTaps(kScreenWidth, width)),
-      rows_(axisTaps(kScreenHeight, height)) {
+FrameScaler::FrameScaler(int width, int height)
+    : columns_(axisTaps(kScreenWidth, width)), rows_(axisTaps(kScreenHeight, height)) {
   if (width > 0 && width % kScreenWidth == 0) columnFactor_ = width / kScreenWidth;
-  for (auto& row : scaled_) row.resize(columnFactor_ ? kScreenWidth : columns_.size());
+  if (!columnFactor_) {
+    for (auto& row : scaled_) row.resize(columns_.size());
+  }
 }
 
 const std::uint32_t* FrameScaler::scaledRow(ScreenPixels source, int sourceRow) {
+  const std::uint32_t* in = source.data() + static_cast<std::size_t>(sourceRow) * kScreenWidth;
+  if (columnFactor_) return in;
   for (int slot = 0; slot < 2; ++slot) {
     if (scaledSource_[slot] == sourceRow) return scaled_[slot].data();
   }
   const int slot = nextSlot_;
   nextSlot_ = 1 - nextSlot_;
   scaledSource_[slot] = sourceRow;
-  const Rgba* in = source.data() + static_cast<std::size_t>(sourceRow) * kScreenWidth;
   std::uint32_t* out = scaled_[slot].data();
-  if (columnFactor_) {
-    toLayout(in, out, kScreenWidth, layout_);
-    return out;
-  }
-  toLayout(in, converted_.data(), kScreenWidth, layout_);
-  blendColumns(converted_.data(), columns_, out);
+  blendColumns(in, columns_, out);
   return out;
 }
 

@@ -16,14 +16,6 @@
 
 namespace bq {
 
-// The window's 32-bit pixels: where each 8-bit channel sits, and the bits always set (alpha).
-struct PixelLayout {
-  int redShift = 16;
-  int greenShift = 8;
-  int blueShift = 0;
-  std::uint32_t opaque = 0;
-};
-
 // One window pixel along an axis takes from two neighbouring source pixels, `weight` 256ths of
 // the second.
 struct Tap {
@@ -60,16 +52,13 @@ void blendRows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* ou
 void blendColumns(const std::uint32_t* row, std::span<const Tap> taps, std::uint32_t* out,
                   RowPath path = RowPath::fastest);
 
-// A row of the emulated screen's pixels (bytes R, G, B, A) in the window's layout.
-void toLayout(const Rgba* in, std::uint32_t* out, std::size_t count, const PixelLayout& layout,
-              RowPath path = RowPath::fastest);
-
-using ScreenPixels = std::span<const Rgba, kScreenWidth * kScreenHeight>;
+// The emulated screen's pixels, rendered in the window's own layout.
+using ScreenPixels = std::span<const std::uint32_t, kScreenWidth * kScreenHeight>;
 
 class FrameScaler {
  public:
   // The picture fills width x height window pixels.
-  FrameScaler(int width, int height, PixelLayout layout);
+  FrameScaler(int width, int height);
 
   int width() const { return static_cast<int>(columns_.size()); }
   int height() const { return static_cast<int>(rows_.size()); }
@@ -86,20 +75,18 @@ class FrameScaler {
   void scaleRow(ScreenPixels source, std::uint32_t* out, int y);
 
  private:
-  // A source row scaled across (or, with whole columns, only converted), kept for the next row.
+  // A source row scaled across (with whole columns, the row itself), kept for the next row.
   const std::uint32_t* scaledRow(ScreenPixels source, int sourceRow);
 
-  PixelLayout layout_;
   std::vector<Tap> columns_;
   std::vector<Tap> rows_;
   // The width a whole multiple of the screen's: each source pixel becomes this many columns,
   // so rows are blended at the source's width and then repeated. 0 otherwise.
   int columnFactor_ = 0;
-  // The two source rows last scaled, in the window's layout.
+  // The two source rows last scaled across.
   std::array<std::vector<std::uint32_t>, 2> scaled_;
   std::array<int, 2> scaledSource_{-1, -1};
   int nextSlot_ = 0;
-  std::array<std::uint32_t, kScreenWidth> converted_{};
   std::array<std::uint32_t, kScreenWidth> blended_{};
 };
 

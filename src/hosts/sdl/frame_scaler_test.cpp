@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -94,13 +95,17 @@ class FrameScalerSizes : public ::testing::TestWithParam<Size> {};
 TEST_P(FrameScalerSizes, DrawsWhatTheSlowWayDraws) {
   const auto [width, height] = GetParam();
   const std::vector<Rgba> screen = randomScreen();
-  const ScreenPixels pixels(screen.data(), screen.size());
   for (const PixelLayout layout : {PixelLayout{16, 8, 0, 0}, PixelLayout{0, 8, 16, 0xFF000000U}}) {
     const std::vector<std::uint32_t> expected = reference(screen, width, height, layout);
+    // The screen as the window's host renders it, in the window's layout.
+    std::vector<std::uint32_t> rendered(screen.size());
+    std::transform(screen.begin(), screen.end(), rendered.begin(),
+                   [&layout](Rgba p) { return inLayout(p, layout); });
+    const ScreenPixels pixels(rendered.data(), rendered.size());
     // Drawn into a wider surface, as into a letterboxed window, in two bands.
     const int pitch = (width + 3) * 4;
     std::vector<std::uint32_t> window(static_cast<std::size_t>(pitch / 4) * height, 0xDEADBEEF);
-    FrameScaler scaler(width, height, layout);
+    FrameScaler scaler(width, height);
     auto* target = reinterpret_cast<std::uint8_t*>(window.data() + 1);
     scaler.scale(pixels, target, pitch, height / 3, height);
     scaler.scale(pixels, target, pitch, 0, height / 3);
@@ -121,8 +126,7 @@ INSTANTIATE_TEST_SUITE_P(WindowSizes, FrameScalerSizes,
                                            Size{1000, 750}, Size{320, 240}, Size{641, 351},
                                            Size{1707, 1280}, Size{2133, 1600}, Size{1440, 1080}));
 
-// The vector paths against the plain ones, over every weight and every length of a row's tail,
-// on the layouts windows have and one they rarely do.
+// The vector paths against the plain ones, over every weight and every length of a row's tail.
 TEST(FrameScalerRows, TheFastestPathGivesThePlainPathsBytes) {
   std::mt19937 random(7);
   std::vector<std::uint32_t> a(64), b(64);
@@ -134,13 +138,6 @@ TEST(FrameScalerRows, TheFastestPathGivesThePlainPathsBytes) {
       blendRows(a.data(), b.data(), plain.data(), count, w, RowPath::plain);
       blendRows(a.data(), b.data(), fastest.data(), count, w, RowPath::fastest);
       ASSERT_EQ(plain, fastest) << count << " pixels, weight " << w;
-    }
-    for (const PixelLayout layout : {PixelLayout{16, 8, 0, 0xFF000000U}, PixelLayout{0, 8, 16, 0},
-                                     PixelLayout{24, 16, 8, 0xFFU}}) {
-      std::vector<std::uint32_t> plain(count + 1, 0), fastest(count + 1, 0);
-      toLayout(a.data(), plain.data(), count, layout, RowPath::plain);
-      toLayout(a.data(), fastest.data(), count, layout, RowPath::fastest);
-      ASSERT_EQ(plain, fastest) << count << " pixels, red at " << layout.redShift;
     }
   }
   // Picture widths that are not multiples of 640, as full screen on 16:10 and 16:9 monitors.
@@ -163,7 +160,7 @@ TEST(FrameScaler, AWholeWidthFactorRepeatsColumnsAndBlendsOnlyRows) {
 }
 
 TEST(FrameScaler, KnowsWhichWindowRowsShowASourceRow) {
-  FrameScaler scaler(1280, 960, PixelLayout{});
+  FrameScaler scaler(1280, 960);
   std::bitset<kScreenHeight> changed;
   changed[100] = true;
   std::vector<int> shown;

@@ -38,7 +38,8 @@ SDL_Surface* SdlPresenter::surface() {
   const SDL_PixelFormat& f = *s->format;
   directLayout_ = f.BytesPerPixel == 4 && f.Rloss == 0 && f.Gloss == 0 && f.Bloss == 0;
   area_ = fitFourByThree(s->w, s->h);
-  scaler_.emplace(area_.w, area_.h, directLayout_ ? layoutOf(f) : kArgb);
+  layout_ = directLayout_ ? layoutOf(f) : kArgb;
+  scaler_.emplace(area_.w, area_.h);
   band_.assign(directLayout_ ? 0 : static_cast<std::size_t>(area_.w), 0);
   redraw_ = true;
   return s;
@@ -54,7 +55,7 @@ void SdlPresenter::renderScreen(const Display& display, bool blinkOn,
     }
     int end = y;
     while (end < kScreenHeight && rows[end]) ++end;
-    display.renderRows(out, blinkOn, y, end);
+    display.renderRows(out, blinkOn, y, end, layout_);
     y = end;
   }
 }

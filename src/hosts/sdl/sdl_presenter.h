@@ -39,9 +39,10 @@ class SdlPresenter {
   void clearBorders(SDL_Surface* s);
 
   SDL_Window* window_;
-  std::vector<Rgba> screen_ = std::vector<Rgba>(kScreenWidth * kScreenHeight);
+  std::vector<Rgba> screen_ = std::vector<Rgba>(kScreenWidth * kScreenHeight);  // in layout_
   std::optional<FrameScaler> scaler_;
-  SDL_Rect area_{};  // where the 4:3 picture sits in the window
+  PixelLayout layout_;  // the screen is rendered in the layout the scaler writes
+  SDL_Rect area_{};     // where the 4:3 picture sits in the window
   // The window surface drawn into: a new one, or another size, is drawn whole.
   SDL_Surface* surface_ = nullptr;
   void* surfacePixels_ = nullptr;
