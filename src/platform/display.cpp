@@ -281,15 +281,24 @@ void Display::renderRows(std::span<Rgba, kScreenWidth * kScreenHeight> out, bool
                          int firstY, int endY, const PixelLayout& layout) const {
   firstY = std::clamp(firstY, 0, kScreenHeight);
   endY = std::clamp(endY, firstY, kScreenHeight);
+  renderBand(out.subspan(static_cast<std::size_t>(firstY) * kScreenWidth,
+                         static_cast<std::size_t>(endY - firstY) * kScreenWidth),
+             blinkOn, firstY, layout);
+}
+
+void Display::renderBand(std::span<Rgba> band, bool blinkOn, int firstY,
+                         const PixelLayout& layout) const {
+  firstY = std::clamp(firstY, 0, kScreenHeight);
+  const int endY = std::min(firstY + static_cast<int>(band.size() / kScreenWidth), kScreenHeight);
   if (mode_ == ScreenMode::text) {
-    renderText(out, blinkOn, firstY, endY, layout);
+    renderText(band, blinkOn, firstY, endY, layout);
   } else {
-    renderGraphics(out, firstY, endY, layout);
+    renderGraphics(band, firstY, endY, layout);
   }
 }
 
-void Display::renderText(std::span<Rgba, kScreenWidth * kScreenHeight> out, bool blinkOn,
-                         int firstY, int endY, const PixelLayout& layout) const {
+void Display::renderText(std::span<Rgba> band, bool blinkOn, int firstY, int endY,
+                         const PixelLayout& layout) const {
   const std::array<Rgba, 16> colours = paletteColours(layout);
   const std::array<Rgba, 16> texts = textColours(layout);
   const auto& font = cp437Font();
@@ -305,7 +314,7 @@ void Display::renderText(std::span<Rgba, kScreenWidth * kScreenHeight> out, bool
           cursorShown_ && blinkOn && row + 1 == cursorRow_ && col + 1 == cursorCol_;
       const std::uint64_t bg2 = pairOf(bg, bg);
       const std::uint64_t flip = bg2 ^ pairOf(fg, fg);
-      Rgba* dst = out.data() + (top + firstLine) * kScreenWidth + col * kCellWidth;
+      Rgba* dst = band.data() + (top + firstLine - firstY) * kScreenWidth + col * kCellWidth;
       for (int r = firstLine; r < endLine; ++r, dst += kScreenWidth) {
         // The PC's cursor is an underline on the cell's last two scan lines but one.
         const std::uint8_t bits = cursorHere && (r == 11 || r == 12) ? 0xFF : font[c.ch][r];
@@ -316,12 +325,12 @@ void Display::renderText(std::span<Rgba, kScreenWidth * kScreenHeight> out, bool
   }
 }
 
-void Display::renderGraphics(std::span<Rgba, kScreenWidth * kScreenHeight> out, int firstY,
-                             int endY, const PixelLayout& layout) const {
+void Display::renderGraphics(std::span<Rgba> band, int firstY, int endY,
+                             const PixelLayout& layout) const {
   const std::array<Rgba, 16> colours = paletteColours(layout);
   const std::array<Rgba, 16> texts = textColours(layout);
   const std::array<std::uint64_t, 256> pairs = colourPairs(colours);
-  Rgba* dst = out.data() + firstY * kScreenWidth;
+  Rgba* dst = band.data();
   for (int at = firstY * kPlaneBytesPerRow; at < endY * kPlaneBytesPerRow; ++at, dst += 8) {
     const std::uint64_t attrs = kSpread[planes_[0][at]] | (kSpread[planes_[1][at]] << 1) |
                                 (kSpread[planes_[2][at]] << 2) | (kSpread[planes_[3][at]] << 3);

@@ -108,6 +108,10 @@ class Display {
   // Only the pixel rows [firstY, endY) of render's picture.
   void renderRows(std::span<Rgba, kScreenWidth * kScreenHeight> out, bool blinkOn, int firstY,
                   int endY, const PixelLayout& layout = kRgbaLayout) const;
+  // The same rows into a picture of their own: `band` holds rows firstY, firstY + 1, ... as
+  // far as its size, in whole rows of kScreenWidth pixels.
+  void renderBand(std::span<Rgba> band, bool blinkOn, int firstY,
+                  const PixelLayout& layout = kRgbaLayout) const;
 
   // Bumped on every change, so a host redraws only when something changed.
   std::uint64_t generation() const { return generation_; }
@@ -123,10 +127,10 @@ class Display {
   // A change to pixel rows [firstY, endY): the next generation, stamped on those rows.
   void changed(int firstY = 0, int endY = kScreenHeight);
   void changedTextRow(int row) { changed((row - 1) * kCellHeight, row * kCellHeight); }
-  void renderText(std::span<Rgba, kScreenWidth * kScreenHeight> out, bool blinkOn, int firstY,
-                  int endY, const PixelLayout& layout) const;
-  void renderGraphics(std::span<Rgba, kScreenWidth * kScreenHeight> out, int firstY, int endY,
-                      const PixelLayout& layout) const;
+  // Rows [firstY, endY) into `band`, whose first row is firstY.
+  void renderText(std::span<Rgba> band, bool blinkOn, int firstY, int endY,
+                  const PixelLayout& layout) const;
+  void renderGraphics(std::span<Rgba> band, int firstY, int endY, const PixelLayout& layout) const;
   // The palette's colours, and the text's (in high contrast, lighter), in a layout.
   std::array<Rgba, 16> paletteColours(const PixelLayout& layout) const;
   std::array<Rgba, 16> textColours(const PixelLayout& layout) const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstring>
@@ -223,6 +224,10 @@ TEST(Display, RenderingSomeRowsDrawsWhatTheWholeFrameHasThere) {
           ASSERT_EQ(part[at], drawn ? whole[at] : Rgba{0x12345678}) << x << "," << y;
         }
       }
+      // The same rows as a picture of their own.
+      std::vector<Rgba> band(16 * kScreenWidth);
+      d.renderBand(band, blinkOn, 115);
+      EXPECT_TRUE(std::equal(band.begin(), band.end(), whole.begin() + 115 * kScreenWidth));
     }
   }
 }

@@ -1,6 +1,8 @@
 #include "hosts/sdl/sdl_presenter.h"
 
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hosts/sdl/sdl_window.h"
@@ -46,16 +48,33 @@ SDL_Surface* SdlPresenter::surface() {
 }
 
 void SdlPresenter::renderScreen(const Display& display, bool blinkOn,
-                                const std::bitset<kScreenHeight>& rows) {
-  const std::span<Rgba, kScreenWidth * kScreenHeight> out(screen_.data(), screen_.size());
+                                std::bitset<kScreenHeight>& rows) {
+  if (redraw_) {
+    display.render(std::span<Rgba, kScreenWidth * kScreenHeight>(screen_.data(), screen_.size()),
+                   blinkOn, layout_);
+    return;
+  }
+  // A row changed in the screen's memory often shows what it showed (a screen drawn again,
+  // a black row in another mode): such a row is neither scaled nor sent.
   for (int y = 0; y < kScreenHeight;) {
     if (!rows[y]) {
       ++y;
       continue;
     }
     int end = y;
-    while (end < kScreenHeight && rows[end]) ++end;
-    display.renderRows(out, blinkOn, y, end, layout_);
+    while (end < kScreenHeight && end - y < kRenderedRows && rows[end]) ++end;
+    display.renderBand(
+        std::span<Rgba>(rendered_.data(), static_cast<std::size_t>(end - y) * kScreenWidth),
+        blinkOn, y, layout_);
+    for (int row = y; row < end; ++row) {
+      const Rgba* fresh = rendered_.data() + static_cast<std::size_t>(row - y) * kScreenWidth;
+      Rgba* shown = screen_.data() + static_cast<std::size_t>(row) * kScreenWidth;
+      if (std::memcmp(fresh, shown, kScreenWidth * sizeof *shown) == 0) {
+        rows[row] = false;
+      } else {
+        std::memcpy(shown, fresh, kScreenWidth * sizeof *shown);
+      }
+    }
     y = end;
   }
 }
@@ -122,8 +141,12 @@ void SdlPresenter::present(const Display& display, bool blinkOn) {
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   if (redraw_ || repaint_) sent.assign(1, SDL_Rect{0, 0, s->w, s->h});
-  if (!sent.empty())
+  // A changed screen that looks as it did sends no pixels, but still goes to SDL as a frame,
+  // so that what watches the frames (the window benchmark) sees the key answered; it costs a
+  // round trip to the display server, on the rare key that changes nothing to be seen.
+  if (!sent.empty() || display.generation() != shownGeneration_)
     SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size()));
+  sent_ = std::move(sent);
   shownGeneration_ = display.generation();
   shownBlink_ = blinkOn;
   redraw_ = false;

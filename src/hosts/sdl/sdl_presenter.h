@@ -31,15 +31,21 @@ class SdlPresenter {
     return !redraw_ && !repaint_ && display.generation() == shownGeneration_;
   }
   void present(const Display& display, bool blinkOn);
+  // What the last frame sent to the display, in window pixels.
+  const std::vector<SDL_Rect>& lastSent() const { return sent_; }
 
  private:
   SDL_Surface* surface();
-  void renderScreen(const Display& display, bool blinkOn, const std::bitset<kScreenHeight>& rows);
+  // Renders the rows changed in the display; those that look as they did leave `rows`.
+  void renderScreen(const Display& display, bool blinkOn, std::bitset<kScreenHeight>& rows);
   void drawBand(SDL_Surface* s, int firstY, int endY);
   void clearBorders(SDL_Surface* s);
 
   SDL_Window* window_;
   std::vector<Rgba> screen_ = std::vector<Rgba>(kScreenWidth * kScreenHeight);  // in layout_
+  // Changed rows rendered here first, to be compared with what the screen showed.
+  static constexpr int kRenderedRows = kCellHeight;
+  std::vector<Rgba> rendered_ = std::vector<Rgba>(kRenderedRows * kScreenWidth);
   std::optional<FrameScaler> scaler_;
   PixelLayout layout_;  // the screen is rendered in the layout the scaler writes
   SDL_Rect area_{};     // where the 4:3 picture sits in the window
@@ -54,6 +60,7 @@ class SdlPresenter {
   bool shownBlink_ = true;
   bool redraw_ = true;
   bool repaint_ = false;
+  std::vector<SDL_Rect> sent_;
 };
 
 }  // namespace bq

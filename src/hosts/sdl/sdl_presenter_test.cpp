@@ -57,6 +57,7 @@ TEST_F(SdlPresenterTest, DrawingOnlyWhatChangedEndsWhereDrawingEverythingDoes) {
          d.setCell(5, 7, Cell{'A', 0x1E});
        },
        true},
+      {"a cell written as it was", [](Display& d) { d.setCell(5, 7, d.cell(5, 7)); }, true},
       {"the cursor shown", [](Display& d) { d.showCursor(5, 8); }, true},
       {"a blink", [](Display&) {}, false},
       {"blinking text",
@@ -91,6 +92,43 @@ TEST_F(SdlPresenterTest, DrawingOnlyWhatChangedEndsWhereDrawingEverythingDoes) {
           << "after " << step.what << " at " << width << "x" << height;
     }
   }
+}
+
+// Rows the game drew again as they were, or that look alike in another mode, cost nothing.
+TEST_F(SdlPresenterTest, RowsThatLookAsTheyDidAreNotSent) {
+  const WindowHandle w = window(1280, 960);
+  ASSERT_TRUE(w) << SDL_GetError();
+  SdlPresenter presenter(w.get());
+  Display display;
+  for (int c = 1; c <= kColumns; ++c) display.setCell(2, c, Cell{'=', 0x1E});
+  presenter.present(display, true);
+  ASSERT_EQ(presenter.lastSent().size(), 1U);  // the first frame is the whole window
+
+  auto sentRows = [&presenter] {
+    int rows = 0;
+    for (const SDL_Rect& r : presenter.lastSent()) rows += r.h;
+    return rows;
+  };
+  // The whole screen cleared and drawn again, one letter other than before.
+  display.clear(0x07);
+  for (int c = 1; c <= kColumns; ++c) display.setCell(2, c, Cell{'=', 0x1E});
+  display.setCell(2, 9, Cell{'#', 0x1E});
+  presenter.present(display, true);
+  ASSERT_EQ(presenter.lastSent().size(), 1U);
+  const SDL_Rect& r = presenter.lastSent()[0];
+  // Only the lines where the two glyphs differ, within text row 2 (screen rows 14-28 of 350,
+  // scaled to 960, and a blended row either side).
+  EXPECT_GT(r.h, 0);
+  EXPECT_GE(r.y, 14 * 960 / 350 - 1);
+  EXPECT_LE(r.y + r.h, 28 * 960 / 350 + 2);
+
+  // A black text screen and the black graphics screen look the same.
+  display.clear(0x07);
+  presenter.present(display, true);
+  display.reset(ScreenMode::graphics, 0);
+  presenter.present(display, true);
+  EXPECT_EQ(sentRows(), 0);
+  EXPECT_FALSE(presenter.outdated(display, true));
 }
 
 TEST_F(SdlPresenterTest, NothingBlinkingMeansNoFrameAtABlink) {
