@@ -115,6 +115,18 @@ void windowFrameCopy(benchmark::State& state) {
 }
 BENCHMARK(windowFrameCopy)->Apply(windowSizes);
 
+// The journey board's squares are boxes that together cover the screen.
+void fullScreenBox(benchmark::State& state) {
+  BenchPc b;
+  b.pc.graphics.setScreenMode(ScreenMode::graphics);
+  int attr = 1;
+  for (auto _ : state) {
+    b.pc.graphics.fillBox(0, 0, 639, 349, attr);
+    attr = attr % 15 + 1;
+  }
+}
+BENCHMARK(fullScreenBox);
+
 void fullScreenFloodFill(benchmark::State& state) {
   BenchPc b;
   b.pc.graphics.setScreenMode(ScreenMode::graphics);

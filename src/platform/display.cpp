@@ -177,6 +177,35 @@ void Display::setPixel(int x, int y, int attr) {
   changed(y, y + 1);
 }
 
+void Display::fillPixels(int left, int top, int right, int bottom, int attr) {
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, kScreenWidth - 1);
+  bottom = std::min(bottom, kScreenHeight - 1);
+  if (left > right || top > bottom) return;
+  const int first = left / 8;
+  const int last = right / 8;
+  // The bits of the first and last bytes inside the box; bit 7 is the leftmost pixel.
+  auto firstBits = static_cast<std::uint8_t>(0xFF >> (left % 8));
+  const auto lastBits = static_cast<std::uint8_t>(0xFF << (7 - right % 8));
+  if (first == last) firstBits &= lastBits;
+  for (int p = 0; p < 4; ++p) {
+    if (!(planeMask_ & (1 << p))) continue;
+    const std::uint8_t fill = (attr >> p) & 1 ? 0xFF : 0x00;
+    auto put = [fill](std::uint8_t& b, std::uint8_t bits) {
+      b = static_cast<std::uint8_t>((b & ~bits) | (fill & bits));
+    };
+    for (int y = top; y <= bottom; ++y) {
+      std::uint8_t* row = planes_[p].data() + y * kPlaneBytesPerRow;
+      put(row[first], firstBits);
+      if (first == last) continue;
+      std::fill(row + first + 1, row + last, fill);
+      put(row[last], lastBits);
+    }
+  }
+  changed(top, bottom + 1);
+}
+
 void Display::writePlaneByte(int offset, std::uint8_t value) {
   if (offset < 0 || offset >= kPlaneSize) return;
   for (int p = 0; p < 4; ++p) {

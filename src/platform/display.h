@@ -79,6 +79,9 @@ class Display {
   void setPlaneMask(std::uint8_t mask) { planeMask_ = mask & 0x0F; }
   int pixel(int x, int y) const;          // attribute 0-15; -1 outside the screen
   void setPixel(int x, int y, int attr);  // through the plane mask; ignored outside the screen
+  // Every pixel of [left, right] x [top, bottom] in attr, as setPixel on each of them would,
+  // a plane byte at a time.
+  void fillPixels(int left, int top, int right, int bottom, int attr);
   // A CPU write of one byte to video memory at offset, reaching the planes the mask enables.
   void writePlaneByte(int offset, std::uint8_t value);
   std::span<const std::uint8_t, kPlaneSize> plane(int p) const { return planes_[p]; }

@@ -92,6 +92,41 @@ std::bitset<kScreenHeight> rowsOf(int first, int end) {
   return rows;
 }
 
+// A box filled a byte at a time leaves every plane as setting its pixels one by one does: edges
+// inside one byte, across two, on byte boundaries and off the screen, through plane masks.
+TEST(Display, FillingABoxSetsThePixelsSetPixelWould) {
+  struct Box {
+    int left, top, right, bottom;
+  };
+  const Box boxes[] = {{3, 2, 5, 4},         {6, 0, 9, 1},      {8, 10, 15, 12},
+                       {0, 0, 639, 349},     {7, 5, 600, 6},    {-5, -3, 2, 400},
+                       {630, 340, 700, 400}, {100, 50, 99, 60}, {17, 20, 17, 20}};
+  for (const Box& b : boxes) {
+    for (const std::uint8_t mask : {0x0F, 0x05, 0x0A, 0x00}) {
+      Display filled;
+      Display byPixel;
+      for (Display* d : {&filled, &byPixel}) {
+        d->reset(ScreenMode::graphics, 0);
+        for (int i = 0; i < kPlaneSize; i += 7) d->writePlaneByte(i, static_cast<std::uint8_t>(i));
+        d->setPlaneMask(mask);
+      }
+      const auto since = filled.generation();
+      filled.fillPixels(b.left, b.top, b.right, b.bottom, 0x0C);
+      for (int y = b.top; y <= b.bottom; ++y) {
+        for (int x = b.left; x <= b.right; ++x) byPixel.setPixel(x, y, 0x0C);
+      }
+      for (int p = 0; p < 4; ++p) {
+        ASSERT_TRUE(std::ranges::equal(filled.plane(p), byPixel.plane(p)))
+            << "plane " << p << ", mask " << int{mask} << ", box from " << b.left << "," << b.top;
+      }
+      if (b.left <= b.right && b.top <= b.bottom) {
+        EXPECT_EQ(filled.rowsChangedSince(since),
+                  rowsOf(std::max(b.top, 0), std::min(b.bottom, kScreenHeight - 1) + 1));
+      }
+    }
+  }
+}
+
 TEST(Display, KnowsWhichPixelRowsChanged) {
   Display d;
   auto since = d.generation();

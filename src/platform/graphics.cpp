@@ -48,9 +48,7 @@ void Graphics::fillBox(int x1, int y1, int x2, int y2, int attr) {
   const int right = std::min(std::max(x1, x2), kScreenWidth - 1);
   const int top = std::max(std::min(y1, y2), 0);
   const int bottom = std::min(std::max(y1, y2), kScreenHeight - 1);
-  for (int y = top; y <= bottom; ++y) {
-    for (int x = left; x <= right; ++x) display_.setPixel(x, y, attr);
-  }
+  display_.fillPixels(left, top, right, bottom, attr);
 }
 
 void Graphics::drawCircle(int x, int y, int r, int attr, std::optional<double> start,
