@@ -6,6 +6,7 @@
 #include <array>
 #include <bitset>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 
 #include "hosts/web/dom_keys.h"
 #include "platform/display.h"
+#include "platform/key_wait.h"
 #include "platform/keyboard.h"
 #include "platform/pc_facts.h"
 #include "platform/screen_text.h"
@@ -120,6 +122,8 @@ struct WebHost::Impl {
   bool screenOutdated(double now);
   void present(double now);
   bool drainKeys();
+  void sleep(double ms, bool forKey);
+  void sendOffered();
   double realTicks(double now) const { return (now - start) / 1000 * kTicksPerSecond; }
 
   Display* display = nullptr;
@@ -136,6 +140,9 @@ struct WebHost::Impl {
   std::optional<std::uint8_t> locks;
   std::uint64_t textGeneration = 0;
   std::string shownText;
+  // The wait the game offered, told to the page when the game next sleeps: after its frame,
+  // which is then drawn without waiting for the words and buttons the page makes of it.
+  std::optional<KeyWait> offered;
 
   // With a fixed time of day, the clock in ticks: it moves only while the game waits for time.
   std::optional<double> fixedTime;
@@ -266,7 +273,7 @@ void WebHost::pollEvents() {
   if (!d.outdatedSince) d.outdatedSince = now;
   if (now - *d.outdatedSince < kRefreshMs) return;
   d.present(now);
-  pageWait(0, 0);
+  d.sleep(0, false);
   d.drainKeys();
 }
 
@@ -294,7 +301,7 @@ void WebHost::waitEvent(std::optional<std::uint64_t> untilTick) {
     wakeBy(d.start + (std::floor((now - d.start) / kBlinkPhaseMs) + 1) * kBlinkPhaseMs);
   }
   const double before = now;
-  pageWait(wake ? std::max(0.0, *wake - now) : -1, untilTick ? 0 : 1);
+  d.sleep(wake ? std::max(0.0, *wake - now) : -1, !untilTick);
   now = pageNow();
 
   if (d.fixedTime && untilTick) {
@@ -314,6 +321,18 @@ void WebHost::beep() {
 }
 
 void WebHost::waitOffered(const KeyWait& wait) {
+  impl_->offered = wait;
+}
+
+void WebHost::Impl::sleep(double ms, bool forKey) {
+  sendOffered();
+  pageWait(ms, forKey ? 1 : 0);
+}
+
+void WebHost::Impl::sendOffered() {
+  if (!offered) return;
+  const KeyWait wait = std::move(*offered);
+  offered.reset();
   pageOfferWait(kindName(wait.kind), wait.selected, cp437ToUtf8(wait.prompt).c_str(),
                 cp437ToUtf8(wait.summary).c_str());
   for (const WaitKey& k : wait.keys) {
