@@ -80,6 +80,8 @@ void windowFrame(benchmark::State& state) {
   BenchPc b;
   b.pc.graphics.setScreenMode(ScreenMode::graphics);
   for (int i = 0; i < 16; ++i) b.pc.graphics.fillBox(i * 40, 0, i * 40 + 39, 349, i);
+  // A diagonal, so that no row is like another and the scaler does all of its work.
+  b.pc.graphics.drawLine(0, 0, 639, 349, 15);
   Frame screen(kScreenWidth * kScreenHeight);
   std::vector<std::uint32_t> window(static_cast<std::size_t>(width) * height);
   const int areaH = std::min(height, width * 3 / 4);

@@ -166,6 +166,15 @@ const std::uint32_t* FrameScaler::scaledRow(ScreenPixels source, int sourceRow) 
   for (int slot = 0; slot < 2; ++slot) {
     if (scaledSource_[slot] == sourceRow) return scaled_[slot].data();
   }
+  // A row like the one scaled last (a blank line, the inside of a box) scales to the same
+  // pixels: comparing costs a fraction of blending its columns.
+  const int last = 1 - nextSlot_;
+  if (scaledSource_[last] >= 0 &&
+      std::memcmp(in, source.data() + static_cast<std::size_t>(scaledSource_[last]) * kScreenWidth,
+                  kScreenWidth * sizeof *in) == 0) {
+    scaledSource_[last] = sourceRow;
+    return scaled_[last].data();
+  }
   const int slot = nextSlot_;
   nextSlot_ = 1 - nextSlot_;
   scaledSource_[slot] = sourceRow;
@@ -189,9 +198,11 @@ void FrameScaler::scaleRow(ScreenPixels source, std::uint32_t* out, int y) {
   const Tap& t = rows_[y];
   const std::size_t n = columnFactor_ ? kScreenWidth : columns_.size();
   const std::uint32_t* row = scaledRow(source, t.first);
-  if (t.weight != 0) {
+  const std::uint32_t* second = t.weight != 0 ? scaledRow(source, t.second) : row;
+  // Two rows alike blend to either of them.
+  if (second != row && std::memcmp(row, second, n * sizeof *row) != 0) {
     std::uint32_t* into = columnFactor_ ? blended_.data() : out;
-    blendRows(row, scaledRow(source, t.second), into, n, t.weight);
+    blendRows(row, second, into, n, t.weight);
     row = into;
   }
   if (columnFactor_ == 0) {

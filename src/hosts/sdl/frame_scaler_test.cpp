@@ -86,6 +86,22 @@ std::vector<Rgba> randomScreen() {
   return screen;
 }
 
+// The same with its rows in runs of alike rows, as blank lines and the insides of boxes are.
+std::vector<Rgba> screenOfAlikeRows() {
+  std::vector<Rgba> screen = randomScreen();
+  std::mt19937 random(8);
+  std::uniform_int_distribution<int> run(1, 5);
+  for (int y = 0; y < kScreenHeight;) {
+    const int first = y;
+    for (int n = run(random); n > 1 && ++y < kScreenHeight; --n) {
+      std::copy_n(screen.begin() + first * kScreenWidth, kScreenWidth,
+                  screen.begin() + y * kScreenWidth);
+    }
+    ++y;
+  }
+  return screen;
+}
+
 struct Size {
   int width, height;
 };
@@ -94,13 +110,14 @@ class FrameScalerSizes : public ::testing::TestWithParam<Size> {};
 
 TEST_P(FrameScalerSizes, DrawsWhatTheSlowWayDraws) {
   const auto [width, height] = GetParam();
-  const std::vector<Rgba> screen = randomScreen();
-  for (const PixelLayout layout : {PixelLayout{16, 8, 0, 0}, PixelLayout{0, 8, 16, 0xFF000000U}}) {
+  for (const auto& [screen, layout] :
+       {std::pair{randomScreen(), PixelLayout{16, 8, 0, 0}},
+        std::pair{randomScreen(), PixelLayout{0, 8, 16, 0xFF000000U}},
+        std::pair{screenOfAlikeRows(), PixelLayout{16, 8, 0, 0}}}) {
     const std::vector<std::uint32_t> expected = reference(screen, width, height, layout);
     // The screen as the window's host renders it, in the window's layout.
     std::vector<std::uint32_t> rendered(screen.size());
-    std::transform(screen.begin(), screen.end(), rendered.begin(),
-                   [&layout](Rgba p) { return inLayout(p, layout); });
+    for (std::size_t i = 0; i < screen.size(); ++i) rendered[i] = inLayout(screen[i], layout);
     const ScreenPixels pixels(rendered.data(), rendered.size());
     // Drawn into a wider surface, as into a letterboxed window, in two bands.
     const int pitch = (width + 3) * 4;
