@@ -123,6 +123,25 @@ void blendColumns(const std::uint32_t* row, std::span<const Tap> taps, std::uint
 
 namespace {
 
+// Copies a row into the window with stores that go past the caches: a frame larger than them
+// would otherwise be read into them first, and then written out again. Only whole cache lines
+// are streamed; the row's partial lines at either end are stored as usual.
+void streamRow(const std::uint32_t* row, std::uint32_t* out, std::size_t count) {
+  std::size_t x = 0;
+#ifdef __SSE2__
+  constexpr std::size_t kLine = 64 / sizeof *out;
+  while (x < count && reinterpret_cast<std::uintptr_t>(out + x) % 64 != 0) ++x;
+  std::memcpy(out, row, x * sizeof *out);
+  for (; x + kLine <= count; x += kLine) {
+    for (std::size_t i = x; i < x + kLine; i += 4) {
+      _mm_stream_si128(reinterpret_cast<__m128i*>(out + i),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i)));
+    }
+  }
+#endif
+  std::memcpy(out + x, row + x, (count - x) * sizeof *out);
+}
+
 // Each of `count` pixels `factor` times over. The common factors go four pixels at a time where
 // the processor has SSE2 (every x86-64 has).
 void repeatColumns(const std::uint32_t* row, std::uint32_t* out, std::size_t count, int factor) {
@@ -155,6 +174,7 @@ void repeatColumns(const std::uint32_t* row, std::uint32_t* out, std::size_t cou
 FrameScaler::FrameScaler(int width, int height)
     : columns_(axisTaps(kScreenWidth, width)), rows_(axisTaps(kScreenHeight, height)) {
   if (width > 0 && width % kScreenWidth == 0) columnFactor_ = width / kScreenWidth;
+  streamed_.resize(columns_.size());
   if (!columnFactor_) {
     for (auto& row : scaled_) row.resize(columns_.size());
   }
@@ -188,10 +208,20 @@ void FrameScaler::scale(ScreenPixels source, std::uint8_t* target, int pitch, in
   sourceChanged();
   firstY = std::clamp(firstY, 0, height());
   endY = std::clamp(endY, firstY, height());
+  const bool streamed = static_cast<std::size_t>(std::max(pitch, 0)) * height() > kStreamedBytes;
   for (int y = firstY; y < endY; ++y) {
-    scaleRow(source,
-             reinterpret_cast<std::uint32_t*>(target + static_cast<std::ptrdiff_t>(y) * pitch), y);
+    auto* out = reinterpret_cast<std::uint32_t*>(target + static_cast<std::ptrdiff_t>(y) * pitch);
+    if (!streamed) {
+      scaleRow(source, out, y);
+    } else {
+      scaleRow(source, streamed_.data(), y);
+      streamRow(streamed_.data(), out, streamed_.size());
+    }
   }
+#ifdef __SSE2__
+  // The streamed stores reach memory before the display server is told to read it.
+  if (streamed) _mm_sfence();
+#endif
 }
 
 void FrameScaler::scaleRow(ScreenPixels source, std::uint32_t* out, int y) {

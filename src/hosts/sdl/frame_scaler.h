@@ -88,6 +88,11 @@ class FrameScaler {
   std::array<int, 2> scaledSource_{-1, -1};
   int nextSlot_ = 0;
   std::array<std::uint32_t, kScreenWidth> blended_{};
+  // A window whose picture's rows span more than this (the share of the caches a processor
+  // of today keeps for one program) is written past the caches, each row scaled here first;
+  // the frames of smaller windows stay in the caches, where the display server reads them.
+  static constexpr std::size_t kStreamedBytes = std::size_t{12} << 20;
+  std::vector<std::uint32_t> streamed_;
 };
 
 }  // namespace bq
