@@ -506,15 +506,22 @@ $(fmt "$(awk -v a="$(val tools.check_bible.median_ms)" 'BEGIN { if (a == "n/a") 
   columns are whole copies, so a row is blended at the screen's 640 pixels and then repeated
   across; at other sizes the columns are blended too. A test draws every pixel again the slow
   way (an enlarged picture, then sampling) at several window sizes and finds the same values.
+  The screen is rendered in the window's own pixel layout (\`Display\` converts its sixteen
+  colours, not the pixels), a row like the one scaled before it (a blank line, the inside of a
+  box) is not scaled again, and a window whose rows span more than the caches keep (full screen
+  at 2560x1440 and 2560x1600) is written past them, a row at a time, as SDL's own fill is.
 - **Only what changed.** \`Display\` stamps every pixel row with the generation that last changed
-  it; a frame renders and scales only the rows changed since the last frame, and sends only
-  those window rows (\`SDL_UpdateWindowSurfaceRects\`). A blink redraws only the rows that hold
-  blinking cells or the cursor (\`Display::blinkingRows\`). A resize, a new window surface, full
-  screen and a mode switch draw everything; an uncovered window is sent again without drawing.
+  it; a frame renders the rows changed since the last frame, keeps those whose pixels differ from
+  what the window shows (a screen drawn again over itself sends only what is new), and scales and
+  sends only their window rows (\`SDL_UpdateWindowSurfaceRects\`). A blink redraws only the rows
+  that hold blinking cells or the cursor (\`Display::blinkingRows\`). A resize, a new window
+  surface, full screen and a mode switch draw everything; an uncovered window is sent again
+  without drawing.
 - **Memory that does not grow with the window** beyond the window's own frame buffer: the host
-  keeps the 640x350 screen and two scaled rows; the window surface is the one buffer of the
-  window's size, as in the floor. The audio device opens only at the first beep and closes five
-  seconds after the last, so a game without beeps never loads the sound libraries.
+  keeps the 640x350 screen, a band of rendered rows and a few scaled rows; the window surface is
+  the one buffer of the window's size, as in the floor. The audio device opens only at the first
+  beep and closes five seconds after the last, so a game without beeps never loads the sound
+  libraries.
 - **Start-up**: the window is created hidden and shown with the title's first frame; no black
   frame goes before it.
 
