@@ -209,7 +209,17 @@ key_notes() {
     echo "filling its surface, where such a key of the game first runs the screen's own drawing (the"
     echo "texts, boxes and pictures of a board, a question or the journey board, into the emulated"
     echo "PC), then renders the 640x350 picture ($(fmt "$(val bench.graphicsFrame_ms)" 2) ms for a graphics screen) and scales it (the"
-    echo "full frames below); at every size it is within 16.7 ms by a wide margin."
+    echo "full frames below); at every size it is within 16.7 ms by a wide margin. Where the time"
+    echo "went, from profiles of the keys into a question, into the journey board and back (mean"
+    echo "times, taken by hand on 2026-12-21 while other builds shared the machine): at 640x480 a key"
+    echo "took 1.28 ms, of it 0.50 ms sending the rows (SDL_UpdateWindowSurfaceRects and its sync, what"
+    echo "the floor's own key mostly is, 0.55 ms in all), 0.27 ms rendering and comparing the changed"
+    echo "rows, 0.14 ms scaling them and 0.37 ms the game's drawing and its waking on the key: the"
+    echo "game's own work alone is as long as the floor's whole key. In full screen at 2560x1600 (a"
+    echo "picture of 2133x1600, whose columns are blended) a key took 6.5 ms: 2.0 ms scaling (the"
+    echo "column blend, then 13.6 MB written), 2.9 ms the X server taking the frame, 0.27 ms"
+    echo "rendering; the floor's whole key is the X server's part alone. At 1920x1080 (1440x1080) the"
+    echo "scaler's column blend is likewise the difference."
   fi
   if [ -n "$missed_slowest" ]; then
     echo
