@@ -10,24 +10,15 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
-import { parseArgs } from 'node:util';
 
-import { launch, pressKey, replay, runCase, serve, sourceDir, untilKeyWait } from './browser.mjs';
+import {
+  caseOptions, log, pressKey, replay, runNamedCase, sourceDir, untilKeyWait,
+} from './browser.mjs';
 
-const { positionals, values: opt } = parseArgs({
-  allowPositionals: true,
-  options: {
-    site: { type: 'string' }, replay: { type: 'string' }, data: { type: 'string' },
-    quizpack: { type: 'string' }, out: { type: 'string' },
-  },
-});
+const { name, opt } = caseOptions();
 const TIME = '09:00:00';
 const goldenDir = path.join(sourceDir, 'tests/web/golden');
-fs.mkdirSync(opt.out, { recursive: true });
 
-function log(text) {
-  process.stdout.write(`${text}\n`);
-}
 
 const typed = (text) => [...text];
 // Two players on the board: a move, a pick answered with a wrong key and right, the journey
@@ -281,14 +272,4 @@ const cases = {
   },
 };
 
-const name = positionals[0];
-if (!cases[name]) {
-  console.error(`access_test: no case ${name}; the cases: ${Object.keys(cases).join(', ')}`);
-  process.exit(2);
-}
-await runCase(async () => {
-  const server = await serve(opt.site);
-  const chromium = await launch();
-  await cases[name](chromium.browser, server.url);
-  log(`${name}: passed`);
-});
+await runNamedCase('access_test', cases, name, opt.site);

@@ -7,6 +7,7 @@ import os from 'node:os';
 import path from 'node:path';
 import readline from 'node:readline';
 import { fileURLToPath } from 'node:url';
+import { parseArgs } from 'node:util';
 
 import { PNG } from 'pngjs';
 import puppeteer from 'puppeteer-core';
@@ -311,4 +312,41 @@ export function firstDifference(a, b) {
     }
   }
   return 'none';
+}
+
+// The command line every page test takes: its case's name, then the site, the replay tool, the
+// game's data, quizpack and the folder for what a case leaves behind (made here).
+export function caseOptions() {
+  const { positionals, values } = parseArgs({
+    allowPositionals: true,
+    options: {
+      site: { type: 'string' }, replay: { type: 'string' }, data: { type: 'string' },
+      quizpack: { type: 'string' }, out: { type: 'string' },
+    },
+  });
+  if (values.out) fs.mkdirSync(values.out, { recursive: true });
+  return { name: positionals[0], opt: values };
+}
+
+export function log(text) {
+  process.stdout.write(`${text}\n`);
+}
+
+// Runs the case of that name in a Chromium of its own against the site served for it (a case
+// named in withoutBrowser gets neither), or says which cases there are.
+export async function runNamedCase(test, cases, name, site, { withoutBrowser = [] } = {}) {
+  if (!cases[name]) {
+    console.error(`${test}: no case ${name}; the cases: ${Object.keys(cases).join(', ')}`);
+    process.exit(2);
+  }
+  await runCase(async () => {
+    if (withoutBrowser.includes(name)) {
+      await cases[name]();
+    } else {
+      const server = await serve(site);
+      const chromium = await launch();
+      await cases[name](chromium.browser, server.url, server);
+    }
+    log(`${name}: passed`);
+  });
 }

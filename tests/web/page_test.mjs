@@ -7,26 +7,15 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { parseArgs } from 'node:util';
 
 import {
-  HEIGHT, WIDTH, captureScreen, dispatchKey, firstDifference, launch, openGame, pressKey, readPng,
-  replay, runCase, serve, sha256, untilKeyWait, writePng,
+  HEIGHT, WIDTH, captureScreen, caseOptions, dispatchKey, firstDifference, log, openGame, pressKey,
+  readPng, replay, runNamedCase, sha256, untilKeyWait, writePng,
 } from './browser.mjs';
 
-const { positionals, values: opt } = parseArgs({
-  allowPositionals: true,
-  options: {
-    site: { type: 'string' }, replay: { type: 'string' }, data: { type: 'string' },
-    quizpack: { type: 'string' }, out: { type: 'string' },
-  },
-});
+const { name, opt } = caseOptions();
 const TIME = '09:00:00';
-fs.mkdirSync(opt.out, { recursive: true });
 
-function log(text) {
-  process.stdout.write(`${text}\n`);
-}
 
 // One step of a game: a key named as in a replay script, or a key event the page makes itself
 // (for the lock keys) with the replay lines that do the same.
@@ -326,14 +315,4 @@ const cases = {
   },
 };
 
-const name = positionals[0];
-if (!cases[name]) {
-  console.error(`page_test: no case ${name}; the cases: ${Object.keys(cases).join(', ')}`);
-  process.exit(2);
-}
-await runCase(async () => {
-  const server = await serve(opt.site);
-  const chromium = await launch();
-  await cases[name](chromium.browser, server.url, server);
-  log(`${name}: passed`);
-});
+await runNamedCase('page_test', cases, name, opt.site);

@@ -11,28 +11,17 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { parseArgs } from 'node:util';
 
 import {
-  captureScreen, firstDifference, launch, openGame, pressKey, readPng, replay, serve, sha256,
-  sourceDir, untilKeyWait, writePng,
+  captureScreen, caseOptions, firstDifference, log, openGame, pressKey, readPng, replay,
+  runNamedCase, sha256, sourceDir, untilKeyWait, writePng,
 } from './browser.mjs';
 import { loadStudio } from './studio.mjs';
 
-const { positionals, values: opt } = parseArgs({
-  allowPositionals: true,
-  options: {
-    site: { type: 'string' }, replay: { type: 'string' }, data: { type: 'string' },
-    quizpack: { type: 'string' }, out: { type: 'string' },
-  },
-});
+const { name, opt } = caseOptions();
 const TIME = '09:00:00';
 const fixtures = path.join(sourceDir, 'tests/web/fixtures');
-fs.mkdirSync(opt.out, { recursive: true });
 
-function log(text) {
-  process.stdout.write(`${text}\n`);
-}
 
 function quizpack(args) {
   const r = spawnSync(opt.quizpack, args, { encoding: 'utf8' });
@@ -288,24 +277,7 @@ const cases = {
     await untilKeyWait(page);
     assert.deepEqual(await page.evaluate(() => window.bibleQuiz.ownQuestions), []);
     assert.deepEqual(problems.filter((p) => !/favicon/.test(p)), [], 'the page reported problems');
-    log('studio: passed');
   },
 };
 
-const name = positionals[0];
-if (!cases[name]) {
-  console.error(`studio_test: no case ${name}; the cases: ${Object.keys(cases).join(', ')}`);
-  process.exit(2);
-}
-if (name === 'studio-node') {
-  await cases[name]();
-} else {
-  const server = await serve(opt.site);
-  const chromium = await launch();
-  try {
-    await cases[name](chromium.browser, server.url, server);
-  } finally {
-    await chromium.close();
-    await server.stop();
-  }
-}
+await runNamedCase('studio_test', cases, name, opt.site, { withoutBrowser: ['studio-node'] });

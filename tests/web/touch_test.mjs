@@ -9,26 +9,15 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { parseArgs } from 'node:util';
 
 import {
-  HEIGHT, WIDTH, captureScreen, firstDifference, launch, openGame, pressKey, readPng, replay,
-  serve, sha256, untilKeyWait, writePng,
+  HEIGHT, WIDTH, captureScreen, caseOptions, firstDifference, log, openGame, pressKey, readPng,
+  replay, runNamedCase, sha256, untilKeyWait, writePng,
 } from './browser.mjs';
 
-const { positionals, values: opt } = parseArgs({
-  allowPositionals: true,
-  options: {
-    site: { type: 'string' }, replay: { type: 'string' }, data: { type: 'string' },
-    quizpack: { type: 'string' }, out: { type: 'string' },
-  },
-});
+const { name, opt } = caseOptions();
 const TIME = '09:00:00';
-fs.mkdirSync(opt.out, { recursive: true });
 
-function log(text) {
-  process.stdout.write(`${text}\n`);
-}
 
 // The page's buttons now, and the game's keys for the wait.
 function offered(page) {
@@ -316,17 +305,4 @@ const cases = {
   },
 };
 
-const name = positionals[0];
-if (!cases[name]) {
-  console.error(`touch_test: no case ${name}; the cases: ${Object.keys(cases).join(', ')}`);
-  process.exit(2);
-}
-const server = await serve(opt.site);
-const chromium = await launch();
-try {
-  await cases[name](chromium.browser, server.url);
-  log(`${name}: passed`);
-} finally {
-  await chromium.close();
-  await server.stop();
-}
+await runNamedCase('touch_test', cases, name, opt.site);
